@@ -1,0 +1,38 @@
+# Helpers for the repository's targets: one static library per directory, tests beside the code.
+
+set(WELM_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# welm_component(NAME SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+function(welm_component name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${WELM_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# welm_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
+# One gtest executable; each test case becomes its own ctest entry.
+function(welm_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${WELM_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} base_test_support GTest::gmock)
+  set(labels ${name})
+  list(APPEND labels ${ARG_LABELS})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES
+      LABELS "${labels}"
+      ENVIRONMENT "WELM_BUILD_DIR=${CMAKE_BINARY_DIR};WELM_SOURCE_DIR=${CMAKE_SOURCE_DIR};WELM_DEPS_DIR=${WELM_DEPS_DIR}")
+endfunction()
+
+# welm_benchmark(NAME SOURCES ... [DEPS ...])
+function(welm_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${WELM_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY WELM_BENCHMARKS ${name})
+endfunction()
