@@ -1,0 +1,61 @@
+// The blocker: runs a request through the network filters (important, blocking,
+// exception and redirect filters, each through its own token index) and
+// decides.
+
+#ifndef ADBLOCK_ENGINE_BLOCKER_H_
+#define ADBLOCK_ENGINE_BLOCKER_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "adblock_engine/network_filter.h"
+#include "adblock_engine/token_index.h"
+
+namespace adblock_core {
+
+class ResourceStorage;
+
+struct BlockerResult {
+  bool matched = false;
+  bool important = false;
+  bool has_exception = false;
+  std::optional<std::string> redirect;  // data URL
+  // The filters that decided, when the engine keeps filter texts.
+  std::string filter;
+  std::string exception;
+};
+
+class Blocker {
+ public:
+  // Drops the filters that "badfilter" filters cancel, and the badfilters, then
+  // indexes the rest.
+  explicit Blocker(std::vector<NetworkFilter> filters);
+  Blocker(const Blocker&) = delete;
+  Blocker& operator=(const Blocker&) = delete;
+
+  BlockerResult Check(const Request& request,
+                      const ResourceStorage* resources) const;
+
+  // Whether an exception with "generichide" (or "elemhide", which implies it)
+  // matches the page `url`; `elemhide` tells whether one with "elemhide" does.
+  bool CosmeticExceptions(std::string_view url, bool& elemhide) const;
+
+  const std::vector<NetworkFilter>& filters() const { return filters_; }
+
+ private:
+  const NetworkFilter* FirstMatch(const TokenIndex& index,
+                                  const Request& request) const;
+
+  std::vector<NetworkFilter> filters_;
+  TokenIndex important_;
+  TokenIndex blocking_;
+  TokenIndex exceptions_;
+  TokenIndex redirects_;            // "redirect=" and "redirect-rule=" filters
+  TokenIndex redirect_exceptions_;  // exceptions that name a redirect resource
+  std::vector<uint32_t> cosmetic_exceptions_;
+};
+
+}  // namespace adblock_core
+
+#endif  // ADBLOCK_ENGINE_BLOCKER_H_

@@ -1,0 +1,11 @@
+// libFuzzer entry point for the engine's list parser and deserialiser.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "adblock_engine/fuzz_body.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  adblock_core::FuzzEngineInput(data, size);
+  return 0;
+}

@@ -1,0 +1,588 @@
+#include "adblock_engine/network_filter.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "adblock_engine/domain.h"
+
+namespace adblock_core {
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    c = ToLowerAscii(c);
+  return out;
+}
+
+bool BinaryContains(const std::vector<std::string>& sorted,
+                    std::string_view key) {
+  auto it = std::lower_bound(
+      sorted.begin(), sorted.end(), key,
+      [](const std::string& a, std::string_view b) { return a < b; });
+  return it != sorted.end() && *it == key;
+}
+
+// Calls `visit` with `host` and each of its parent domains, most specific
+// first, until it returns a decision.
+template <typename Visit>
+std::optional<bool> WalkSuffixes(std::string_view host, Visit visit) {
+  while (!host.empty()) {
+    if (std::optional<bool> decision = visit(host))
+      return decision;
+    size_t dot = host.find('.');
+    if (dot == npos)
+      break;
+    host.remove_prefix(dot + 1);
+  }
+  return std::nullopt;
+}
+
+struct TypeName {
+  std::string_view name;
+  uint32_t type;
+};
+
+constexpr std::array<TypeName, 18> kTypeOptions = {{
+    {"script", kTypeScript},
+    {"image", kTypeImage},
+    {"stylesheet", kTypeStylesheet},
+    {"css", kTypeStylesheet},
+    {"object", kTypeObject},
+    {"subdocument", kTypeSubFrame},
+    {"frame", kTypeSubFrame},
+    {"xmlhttprequest", kTypeXhr},
+    {"xhr", kTypeXhr},
+    {"websocket", kTypeWebsocket},
+    {"ping", kTypePing},
+    {"beacon", kTypePing},
+    {"media", kTypeMedia},
+    {"font", kTypeFont},
+    {"other", kTypeOther},
+    {"document", kTypeMainFrame},
+    {"doc", kTypeMainFrame},
+    {"main_frame", kTypeMainFrame},
+}};
+
+std::optional<uint32_t> TypeOption(std::string_view name) {
+  for (const TypeName& entry : kTypeOptions) {
+    if (entry.name == name)
+      return entry.type;
+  }
+  return std::nullopt;
+}
+
+std::string_view TrimSpaces(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    s.remove_prefix(1);
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+// Parses "name" or "name:priority" of a redirect option.
+bool ParseRedirect(std::string_view value, NetworkFilter& out) {
+  size_t colon = value.rfind(':');
+  int32_t priority = 0;
+  if (colon != npos) {
+    std::string_view digits = value.substr(colon + 1);
+    auto [ptr, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), priority);
+    if (ec != std::errc() || ptr != digits.data() + digits.size())
+      return false;
+    value = value.substr(0, colon);
+  }
+  if (value.empty())
+    return false;
+  out.redirect = std::string(value);
+  out.redirect_priority = priority;
+  return true;
+}
+
+ParseStatus ParseOptions(std::string_view options, NetworkFilter& out) {
+  uint32_t included_types = 0;
+  uint32_t excluded_types = 0;
+  while (!options.empty()) {
+    size_t comma = options.find(',');
+    std::string_view option = options.substr(0, comma);
+    options = comma == npos ? std::string_view() : options.substr(comma + 1);
+    if (option.empty())
+      return ParseStatus::kInvalid;
+    bool negated = option.front() == '~';
+    if (negated)
+      option.remove_prefix(1);
+    size_t eq = option.find('=');
+    std::string_view name = option.substr(0, eq);
+    std::string_view value =
+        eq == npos ? std::string_view() : option.substr(eq + 1);
+    bool has_value = eq != npos;
+
+    if (std::optional<uint32_t> type = TypeOption(name); type && !has_value) {
+      (negated ? excluded_types : included_types) |= *type;
+      continue;
+    }
+    if (has_value && negated)
+      return ParseStatus::kInvalid;
+    if (name == "third-party" || name == "3p") {
+      out.flags |= negated ? kFlagFirstParty : kFlagThirdParty;
+    } else if (name == "first-party" || name == "1p") {
+      out.flags |= negated ? kFlagThirdParty : kFlagFirstParty;
+    } else if (negated) {
+      return ParseStatus::kUnsupported;
+    } else if ((name == "domain" || name == "from") && has_value) {
+      if (!out.domains.Parse(value, '|'))
+        return ParseStatus::kInvalid;
+    } else if (name == "method" && has_value) {
+      while (!value.empty()) {
+        size_t bar = value.find('|');
+        std::string_view method = value.substr(0, bar);
+        value = bar == npos ? std::string_view() : value.substr(bar + 1);
+        bool excluded = !method.empty() && method.front() == '~';
+        uint16_t bit =
+            RequestMethodFromName(excluded ? method.substr(1) : method);
+        if (!bit)
+          return ParseStatus::kInvalid;
+        (excluded ? out.excluded_methods : out.methods) |= bit;
+      }
+    } else if (name == "important" && !has_value) {
+      out.flags |= kFlagImportant;
+    } else if (name == "match-case" && !has_value) {
+      out.flags |= kFlagMatchCase;
+    } else if (name == "badfilter" && !has_value) {
+      out.flags |= kFlagBadFilter;
+    } else if ((name == "redirect" || name == "redirect-rule") && has_value) {
+      if (out.Has(kFlagRedirect | kFlagRedirectRule) ||
+          !ParseRedirect(value, out))
+        return ParseStatus::kInvalid;
+      out.flags |= name == "redirect" ? kFlagRedirect : kFlagRedirectRule;
+    } else if ((name == "generichide" || name == "ghide") && !has_value) {
+      out.flags |= kFlagGenericHide;
+    } else if ((name == "elemhide" || name == "ehide") && !has_value) {
+      out.flags |= kFlagElemHide;
+    } else {
+      return ParseStatus::kUnsupported;
+    }
+  }
+  if (out.Has(kFlagThirdParty) && out.Has(kFlagFirstParty))
+    return ParseStatus::kInvalid;
+  if (included_types || excluded_types) {
+    out.types = (included_types ? included_types : kAllTypes) & ~excluded_types;
+    if (!out.types)
+      return ParseStatus::kInvalid;
+  }
+  if (out.Has(kFlagGenericHide | kFlagElemHide)) {
+    // These switch cosmetic filtering off for pages; they have no blocking
+    // meaning.
+    if (!out.Has(kFlagException))
+      return ParseStatus::kUnsupported;
+  }
+  if (out.Has(kFlagImportant) && out.Has(kFlagException))
+    return ParseStatus::kInvalid;
+  return ParseStatus::kOk;
+}
+
+bool IsHostnameChar(char c) {
+  return IsTokenChar(c) || c == '.' || c == '-' || c == '_';
+}
+
+}  // namespace
+
+bool DomainConstraint::Parse(std::string_view text, char sep) {
+  while (true) {
+    size_t at = text.find(sep);
+    std::string_view entry = text.substr(0, at);
+    bool excluded = !entry.empty() && entry.front() == '~';
+    if (excluded)
+      entry.remove_prefix(1);
+    if (entry.empty())
+      return false;
+    bool entity = entry.size() > 2 && entry.substr(entry.size() - 2) == ".*";
+    if (entity)
+      entry.remove_suffix(2);
+    std::string domain = Lower(entry);
+    if (domain.find_first_of(" \t*/|$") != std::string::npos)
+      return false;
+    if (entity)
+      (excluded ? exclude_entities : include_entities)
+          .push_back(std::move(domain));
+    else
+      (excluded ? exclude : include).push_back(std::move(domain));
+    if (at == npos)
+      break;
+    text.remove_prefix(at + 1);
+  }
+  Normalize();
+  return true;
+}
+
+void DomainConstraint::Normalize() {
+  for (auto* list :
+       {&include, &exclude, &include_entities, &exclude_entities}) {
+    std::sort(list->begin(), list->end());
+    list->erase(std::unique(list->begin(), list->end()), list->end());
+  }
+}
+
+bool DomainConstraint::Matches(std::string_view host) const {
+  std::optional<bool> decision =
+      WalkSuffixes(host, [&](std::string_view d) -> std::optional<bool> {
+        if (BinaryContains(exclude, d))
+          return false;
+        if (BinaryContains(include, d))
+          return true;
+        return std::nullopt;
+      });
+  if (!decision && !(include_entities.empty() && exclude_entities.empty())) {
+    decision = WalkSuffixes(HostWithoutSuffix(host),
+                            [&](std::string_view d) -> std::optional<bool> {
+                              if (BinaryContains(exclude_entities, d))
+                                return false;
+                              if (BinaryContains(include_entities, d))
+                                return true;
+                              return std::nullopt;
+                            });
+  }
+  if (decision)
+    return *decision;
+  return include.empty() && include_entities.empty();
+}
+
+namespace {
+
+// Wildcard matcher with backtracking to the last "*"; "^" is a separator or the
+// end of the text. Without `anchored_start` the pattern may begin anywhere at
+// or after `pos`.
+bool Glob(std::string_view pattern,
+          std::string_view text,
+          size_t pos,
+          bool anchored_start,
+          bool anchored_end) {
+  size_t pi = 0;
+  size_t ti = pos;
+  bool have_star = !anchored_start;
+  size_t star_pi = 0;
+  size_t star_ti = pos;
+  while (true) {
+    if (pi == pattern.size()) {
+      if (!anchored_end || ti == text.size())
+        return true;
+    } else if (pattern[pi] == '*') {
+      have_star = true;
+      star_pi = ++pi;
+      star_ti = ti;
+      continue;
+    } else if (ti < text.size() &&
+               (pattern[pi] == '^' ? IsSeparatorChar(text[ti])
+                                   : pattern[pi] == text[ti])) {
+      ++pi;
+      ++ti;
+      continue;
+    } else if (pattern[pi] == '^' && ti == text.size()) {
+      ++pi;
+      continue;
+    }
+    if (!have_star || star_ti >= text.size())
+      return false;
+    pi = star_pi;
+    ti = ++star_ti;
+  }
+}
+
+}  // namespace
+
+bool GlobMatchAt(std::string_view pattern,
+                 std::string_view text,
+                 size_t pos,
+                 bool anchored_end) {
+  return pos <= text.size() && Glob(pattern, text, pos, true, anchored_end);
+}
+
+struct NetworkFilter::LazyRegex {
+  std::once_flag once;
+  std::unique_ptr<re2::RE2> re;
+};
+
+NetworkFilter::NetworkFilter() = default;
+NetworkFilter::NetworkFilter(NetworkFilter&&) = default;
+NetworkFilter& NetworkFilter::operator=(NetworkFilter&&) = default;
+NetworkFilter::~NetworkFilter() = default;
+
+void NetworkFilter::PrepareRegex() {
+  if (Has(kFlagRegex) && !regex_)
+    regex_ = std::make_unique<LazyRegex>();
+}
+
+const re2::RE2* NetworkFilter::Regex() const {
+  if (!regex_)
+    return nullptr;
+  std::call_once(regex_->once, [this] {
+    re2::RE2::Options options;
+    options.set_log_errors(false);
+    options.set_case_sensitive(Has(kFlagMatchCase));
+    auto re = std::make_unique<re2::RE2>(pattern, options);
+    if (re->ok())
+      regex_->re = std::move(re);
+  });
+  return regex_->re.get();
+}
+
+bool NetworkFilter::MatchesPattern(const Request& request) const {
+  if (Has(kFlagMatchAll))
+    return true;
+  if (Has(kFlagRegex)) {
+    const re2::RE2* re = Regex();
+    return re && re2::RE2::PartialMatch(request.url, *re);
+  }
+  if (Has(kFlagHostnameOnly))
+    return IsSameOrSubdomain(request.host, pattern);
+  std::string_view url = Has(kFlagMatchCase) ? request.url : request.url_lower;
+  if (Has(kFlagPlain))
+    return url.find(pattern) != npos;
+  bool right = Has(kFlagRightAnchor);
+  if (Has(kFlagHostAnchor)) {
+    if (request.host_start == npos)
+      return false;
+    size_t end = request.host_start + request.host.size();
+    for (size_t p = request.host_start; p < end; ++p) {
+      if ((p == request.host_start || url[p - 1] == '.') &&
+          Glob(pattern, url, p, true, right))
+        return true;
+    }
+    return false;
+  }
+  return Glob(pattern, url, 0, Has(kFlagLeftAnchor), right);
+}
+
+bool NetworkFilter::Matches(const Request& request) const {
+  // Cheapest checks first; the party check may need two registrable-domain
+  // lookups.
+  if (!(types & request.type))
+    return false;
+  if (methods && !(methods & request.method))
+    return false;
+  if (excluded_methods & request.method)
+    return false;
+  if (!MatchesPattern(request))
+    return false;
+  if (!domains.empty() && !domains.Matches(request.source_host))
+    return false;
+  if (Has(kFlagThirdParty) && !request.IsThirdParty())
+    return false;
+  return !(Has(kFlagFirstParty) && request.IsThirdParty());
+}
+
+std::string NetworkFilter::Key() const {
+  std::string key =
+      std::to_string(flags & ~kFlagBadFilter) + ' ' + std::to_string(types) +
+      ' ' + std::to_string(methods) + ' ' + std::to_string(excluded_methods) +
+      ' ' + std::to_string(redirect_priority) + ' ' + redirect + ' ' + pattern;
+  for (const auto* list :
+       {&domains.include, &domains.exclude, &domains.include_entities,
+        &domains.exclude_entities}) {
+    key += '\x1f';
+    for (const std::string& domain : *list)
+      key += domain + '|';
+  }
+  return key;
+}
+
+namespace {
+
+// Tokens a regular expression requires as whole URL tokens: runs of literal
+// token characters outside groups, not repeated or optional, with a literal
+// separator on both sides. Any alternation outside a group gives none.
+std::vector<uint32_t> RegexTokens(std::string_view re) {
+  struct Atom {
+    char c;
+    bool literal;
+  };
+  std::vector<Atom> atoms;
+  int depth = 0;
+  for (size_t i = 0; i < re.size(); ++i) {
+    char c = re[i];
+    if (c == '\\') {
+      if (++i == re.size())
+        return {};
+      char d = re[i];
+      bool literal = !IsTokenChar(d) && d != '_';
+      atoms.push_back({d, literal && depth == 0});
+    } else if (c == '[') {
+      size_t j = i + 1;
+      if (j < re.size() && re[j] == '^')
+        ++j;
+      if (j < re.size() && re[j] == ']')
+        ++j;
+      while (j < re.size() && re[j] != ']')
+        j += re[j] == '\\' ? 2 : 1;
+      if (j >= re.size())
+        return {};
+      i = j;
+      atoms.push_back({0, false});
+    } else if (c == '(') {
+      ++depth;
+      atoms.push_back({0, false});
+    } else if (c == ')') {
+      --depth;
+      atoms.push_back({0, false});
+    } else if (c == '|') {
+      if (depth == 0)
+        return {};
+      atoms.push_back({0, false});
+    } else if (c == '?' || c == '*' || c == '+' || c == '{') {
+      if (!atoms.empty())
+        atoms.back().literal = false;
+      if (c == '{') {
+        size_t close = re.find('}', i);
+        if (close == npos)
+          return {};
+        i = close;
+      }
+      atoms.push_back({0, false});
+    } else if (c == '.' || c == '^' || c == '$') {
+      atoms.push_back({0, false});
+    } else {
+      atoms.push_back({c, depth == 0});
+    }
+  }
+  std::vector<uint32_t> tokens;
+  size_t i = 0;
+  while (i < atoms.size()) {
+    if (!atoms[i].literal || !IsTokenChar(atoms[i].c)) {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    std::string token;
+    while (i < atoms.size() && atoms[i].literal && IsTokenChar(atoms[i].c))
+      token.push_back(atoms[i++].c);
+    bool before = start > 0 && atoms[start - 1].literal;
+    bool after = i < atoms.size() && atoms[i].literal;
+    if (before && after && token.size() >= kMinTokenLength)
+      tokens.push_back(TokenHash(token));
+  }
+  return tokens;
+}
+
+}  // namespace
+
+std::vector<uint32_t> NetworkFilter::CandidateTokens() const {
+  std::vector<uint32_t> tokens;
+  if (Has(kFlagRegex))
+    return RegexTokens(pattern);
+  if (Has(kFlagMatchAll))
+    return tokens;
+  bool start_bounded = Has(kFlagHostAnchor | kFlagLeftAnchor);
+  bool end_bounded = Has(kFlagRightAnchor | kFlagHostnameOnly);
+  std::string_view p = pattern;
+  size_t i = 0;
+  while (i < p.size()) {
+    if (!IsTokenChar(p[i])) {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < p.size() && IsTokenChar(p[i]))
+      ++i;
+    bool before = start > 0 ? p[start - 1] != '*' : start_bounded;
+    bool after = i < p.size() ? p[i] != '*' : end_bounded;
+    if (before && after && i - start >= kMinTokenLength)
+      tokens.push_back(TokenHash(p.substr(start, i - start)));
+  }
+  return tokens;
+}
+
+ParseStatus ParseNetworkFilter(std::string_view line, NetworkFilter& out) {
+  out = NetworkFilter();
+  std::string_view s = TrimSpaces(line);
+  if (s.starts_with("@@")) {
+    out.flags |= kFlagException;
+    s.remove_prefix(2);
+  }
+  bool whole_regex = s.size() > 2 && s.front() == '/' && s.back() == '/';
+  if (!whole_regex) {
+    size_t dollar = s.rfind('$');
+    if (dollar != npos) {
+      ParseStatus status = ParseOptions(s.substr(dollar + 1), out);
+      if (status != ParseStatus::kOk)
+        return status;
+      s = s.substr(0, dollar);
+    }
+  }
+  if (s.find_first_of(" \t") != npos)
+    return ParseStatus::kInvalid;
+
+  // "/.../" is a regular expression unless its inside has no special character,
+  // in which case it means the same as the plain pattern and is matched as one.
+  if (s.size() > 2 && s.front() == '/' && s.back() == '/' &&
+      s.substr(1, s.size() - 2).find_first_of("\\^$.|?*+()[]{}") != npos) {
+    out.flags |= kFlagRegex;
+    out.pattern = std::string(s.substr(1, s.size() - 2));
+    out.PrepareRegex();
+    return ParseStatus::kOk;
+  }
+  if (whole_regex)
+    s = s.substr(1, s.size() - 2);
+
+  if (s.starts_with("||")) {
+    out.flags |= kFlagHostAnchor;
+    s.remove_prefix(2);
+  } else if (s.starts_with("|")) {
+    out.flags |= kFlagLeftAnchor;
+    s.remove_prefix(1);
+  }
+  if (s.ends_with("|")) {
+    out.flags |= kFlagRightAnchor;
+    s.remove_suffix(1);
+  }
+  std::string pattern;
+  pattern.reserve(s.size());
+  for (char c : s) {
+    if (c == '*' && !pattern.empty() && pattern.back() == '*')
+      continue;
+    pattern.push_back(out.Has(kFlagMatchCase) ? c : ToLowerAscii(c));
+  }
+  std::string_view view = pattern;
+  if (!out.Has(kFlagLeftAnchor | kFlagHostAnchor)) {
+    while (view.starts_with("*"))
+      view.remove_prefix(1);
+  }
+  if (!out.Has(kFlagRightAnchor)) {
+    while (view.ends_with("*"))
+      view.remove_suffix(1);
+  }
+  out.pattern = std::string(view);
+
+  if (out.pattern.empty()) {
+    // A bare "*" or "||" would apply to every request: only accepted with a
+    // narrowing option.
+    if (out.domains.empty() && out.types == kAllTypes &&
+        !out.Has(kFlagThirdParty | kFlagFirstParty | kFlagGenericHide |
+                 kFlagElemHide) &&
+        !out.methods) {
+      return ParseStatus::kInvalid;
+    }
+    out.flags =
+        (out.flags & ~(kFlagLeftAnchor | kFlagRightAnchor | kFlagHostAnchor)) |
+        kFlagMatchAll;
+    return ParseStatus::kOk;
+  }
+  if (out.Has(kFlagHostAnchor) && !out.Has(kFlagRightAnchor) &&
+      out.pattern.size() > 1 && out.pattern.back() == '^' &&
+      std::all_of(out.pattern.begin(), out.pattern.end() - 1, IsHostnameChar) &&
+      !out.Has(kFlagMatchCase)) {
+    out.pattern.pop_back();
+    out.flags |= kFlagHostnameOnly;
+  } else if (!out.Has(kFlagLeftAnchor | kFlagRightAnchor | kFlagHostAnchor) &&
+             out.pattern.find_first_of("*^") == std::string::npos) {
+    out.flags |= kFlagPlain;
+  }
+  return ParseStatus::kOk;
+}
+
+}  // namespace adblock_core

@@ -1,0 +1,137 @@
+// A network filter: its parsed form, the parser of one filter line and the
+// matcher of one request. Filters are immutable once parsed, apart from the
+// regular expression compiled on first use.
+
+#ifndef ADBLOCK_ENGINE_NETWORK_FILTER_H_
+#define ADBLOCK_ENGINE_NETWORK_FILTER_H_
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adblock_engine/request.h"
+
+namespace re2 {
+class RE2;
+}
+
+namespace adblock_core {
+
+enum NetworkFilterFlag : uint32_t {
+  kFlagException = 1u << 0,
+  kFlagImportant = 1u << 1,
+  kFlagMatchCase = 1u << 2,
+  kFlagThirdParty = 1u << 3,
+  kFlagFirstParty = 1u << 4,
+  kFlagLeftAnchor = 1u << 5,     // "|" at the start
+  kFlagRightAnchor = 1u << 6,    // "|" at the end
+  kFlagHostAnchor = 1u << 7,     // "||"
+  kFlagRegex = 1u << 8,          // "/.../"
+  kFlagRedirect = 1u << 9,       // "redirect=": blocks and names a resource
+  kFlagRedirectRule = 1u << 10,  // "redirect-rule=": names a resource only
+  kFlagGenericHide = 1u << 11,
+  kFlagElemHide = 1u << 12,
+  kFlagBadFilter = 1u << 13,
+  // How the pattern is matched; set by the parser from the pattern's shape.
+  kFlagHostnameOnly = 1u << 14,  // "||host^": a host suffix test
+  kFlagPlain = 1u << 15,  // no wildcard, separator or anchor: a substring test
+  kFlagMatchAll = 1u << 16,  // empty pattern
+  kAllFlags = (1u << 17) - 1,
+};
+
+struct DomainConstraint {
+  // Sorted, lower-case; entities are stored without their ".*".
+  std::vector<std::string> include;
+  std::vector<std::string> exclude;
+  std::vector<std::string> include_entities;
+  std::vector<std::string> exclude_entities;
+
+  bool empty() const {
+    return include.empty() && exclude.empty() && include_entities.empty() &&
+           exclude_entities.empty();
+  }
+  // Whether `host` passes: not excluded, and included when there are
+  // inclusions.
+  bool Matches(std::string_view host) const;
+  // Parses "a.com|~b.com|c.*" (separator `sep`); false on an empty or malformed
+  // entry.
+  bool Parse(std::string_view text, char sep);
+  void Normalize();
+};
+
+struct IndexToken {
+  enum State : uint8_t { kUnchosen = 0, kFallback = 1, kToken = 2 };
+  State state = kUnchosen;
+  uint32_t token = 0;
+};
+
+struct NetworkFilter {
+  uint32_t flags = 0;
+  uint32_t types = kAllTypes;
+  uint16_t methods = 0;  // 0: any method
+  uint16_t excluded_methods = 0;
+  uint8_t permission = 0;
+  int32_t redirect_priority = 0;
+  // Lower-cased unless kFlagMatchCase; without anchors and without the "||".
+  std::string pattern;
+  std::string redirect;  // resource name for kFlagRedirect / kFlagRedirectRule
+  DomainConstraint domains;
+  std::string text;  // the filter line, kept only when the set asks for it
+  // The token the index files the filter under, chosen at compile time and
+  // stored with it.
+  IndexToken index_token;
+
+  bool Has(uint32_t flag) const { return (flags & flag) != 0; }
+  bool Matches(const Request& request) const;
+  // Token hashes of the pattern that bound a URL token exactly; the index picks
+  // one of them.
+  std::vector<uint32_t> CandidateTokens() const;
+
+  // Identity of the filter's meaning (everything but permission, text and
+  // kFlagBadFilter), so that a "badfilter" finds the filters it cancels.
+  std::string Key() const;
+
+  // Gives a kFlagRegex filter the slot its expression is compiled into on first
+  // use.
+  void PrepareRegex();
+
+  NetworkFilter();
+  NetworkFilter(NetworkFilter&&);
+  NetworkFilter& operator=(NetworkFilter&&);
+  ~NetworkFilter();
+
+ private:
+  struct LazyRegex;
+
+  bool MatchesPattern(const Request& request) const;
+  const re2::RE2* Regex() const;
+
+  std::unique_ptr<LazyRegex> regex_;
+};
+
+enum class ParseStatus { kOk, kUnsupported, kInvalid };
+
+// Parses one network filter line (no comments, no cosmetic lines). Unknown
+// options and malformed values give kUnsupported / kInvalid and no filter.
+ParseStatus ParseNetworkFilter(std::string_view line, NetworkFilter& out);
+
+// Whether `c` is a "^" separator character.
+inline bool IsSeparatorChar(char c) {
+  return !(IsTokenChar(c) || c == '_' || c == '-' || c == '.' ||
+           static_cast<unsigned char>(c) >= 0x80);
+}
+
+// Wildcard match of `pattern` ("*", "^") against `text` starting exactly at
+// `pos`.
+bool GlobMatchAt(std::string_view pattern,
+                 std::string_view text,
+                 size_t pos,
+                 bool anchored_end);
+
+}  // namespace adblock_core
+
+#endif  // ADBLOCK_ENGINE_NETWORK_FILTER_H_

@@ -1,0 +1,147 @@
+#include "adblock_engine/network_filter.h"
+
+#include <algorithm>
+
+#include "gtest/gtest.h"
+
+namespace adblock_core {
+namespace {
+
+TEST(NetworkFilterParse, StatusTable) {
+  struct Case {
+    const char* line;
+    ParseStatus status;
+  } cases[] = {
+      {"||ads.example.com^", ParseStatus::kOk},
+      {"@@||ads.example.com^$script,~image,3p", ParseStatus::kOk},
+      {"/ads/*$domain=a.com|~b.com|c.*,method=get|~post", ParseStatus::kOk},
+      {"/re[gx]+$/$image", ParseStatus::kOk},
+      {"||a.com^$redirect=noop.js:5", ParseStatus::kOk},
+      {"@@||a.com^$generichide", ParseStatus::kOk},
+      {"@@||a.com^$elemhide", ParseStatus::kOk},
+      {"||a.com^$generichide",
+       ParseStatus::kUnsupported},  // only meaningful as an exception
+      {"||a.com^$popup", ParseStatus::kUnsupported},
+      {"||a.com^$~important", ParseStatus::kUnsupported},
+      {"||a.com^$csp=default-src", ParseStatus::kUnsupported},
+      {"||a.com^$domain=", ParseStatus::kInvalid},
+      {"||a.com^$domain=a.com||b.com", ParseStatus::kInvalid},
+      {"||a.com^$method=fetch", ParseStatus::kInvalid},
+      {"||a.com^$redirect=", ParseStatus::kInvalid},
+      {"||a.com^$redirect=a.js:high", ParseStatus::kInvalid},
+      {"||a.com^$redirect=a.js,redirect-rule=b.js", ParseStatus::kInvalid},
+      {"||a.com^$third-party,first-party", ParseStatus::kInvalid},
+      {"||a.com^$script,~script", ParseStatus::kInvalid},
+      {"@@||a.com^$important", ParseStatus::kInvalid},
+      {"||a.com^$script,,image", ParseStatus::kInvalid},
+      {"||a.com^$~domain=a.com", ParseStatus::kInvalid},
+      {"a b", ParseStatus::kInvalid},
+      {"*", ParseStatus::kInvalid},
+      {"@@", ParseStatus::kInvalid},
+      {"$script", ParseStatus::kOk},
+  };
+  for (const Case& c : cases) {
+    NetworkFilter filter;
+    EXPECT_EQ(ParseNetworkFilter(c.line, filter), c.status) << c.line;
+  }
+}
+
+TEST(NetworkFilterParse, PatternShapes) {
+  NetworkFilter f;
+  ASSERT_EQ(ParseNetworkFilter("||Ads.Example.com^", f), ParseStatus::kOk);
+  EXPECT_TRUE(f.Has(kFlagHostnameOnly));
+  EXPECT_EQ(f.pattern, "ads.example.com");
+
+  ASSERT_EQ(ParseNetworkFilter("**/banner/**", f), ParseStatus::kOk);
+  EXPECT_TRUE(f.Has(kFlagPlain));
+  EXPECT_EQ(f.pattern, "/banner/");
+
+  ASSERT_EQ(ParseNetworkFilter("|http://x.com/a|", f), ParseStatus::kOk);
+  EXPECT_TRUE(f.Has(kFlagLeftAnchor));
+  EXPECT_TRUE(f.Has(kFlagRightAnchor));
+  EXPECT_EQ(f.pattern, "http://x.com/a");
+
+  ASSERT_EQ(ParseNetworkFilter("/Path$match-case", f), ParseStatus::kOk);
+  EXPECT_EQ(f.pattern, "/Path");
+
+  // Without special characters "/.../" means its inside as a plain pattern.
+  ASSERT_EQ(ParseNetworkFilter("/banner-ad/", f), ParseStatus::kOk);
+  EXPECT_FALSE(f.Has(kFlagRegex));
+  EXPECT_TRUE(f.Has(kFlagPlain));
+  EXPECT_EQ(f.pattern, "banner-ad");
+
+  // A "$" inside a regular expression is not the options separator.
+  ASSERT_EQ(ParseNetworkFilter("/ads?$/", f), ParseStatus::kOk);
+  EXPECT_TRUE(f.Has(kFlagRegex));
+  EXPECT_EQ(f.pattern, "ads?$");
+}
+
+TEST(NetworkFilterTokens, OnlyTokensBoundedOnBothSides) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> tokens;
+  } cases[] = {
+      {"||ads.example.com^", {"ads", "example", "com"}},
+      {"/banner/ad",
+       {"banner"}},             // "ad" may be the start of a longer URL token
+      {"banner/ad|", {"ad"}},   // "banner" may end a longer URL token
+      {"/ad*banner*.gif", {}},  // every run touches a wildcard
+      {"|https://t.", {"https"}},
+      {"/a/", {}},      // too short
+      {"/ads?$/", {}},  // "s" is optional
+      {"/\\/ads\\/[0-9]+\\.js/",
+       {"ads"}},  // escaped separators bound a literal run
+      {"/^https?:\\/\\/track\\./", {"track"}},
+      {"/\\/(ads|promo)\\//", {}},  // inside a group
+      {"/\\/ads\\/|\\/x\\//", {}},  // alternation
+      {"/\\/ad\\dx\\//", {}},       // "\\d" is not literal
+  };
+  for (const Case& c : cases) {
+    NetworkFilter f;
+    ASSERT_EQ(ParseNetworkFilter(c.line, f), ParseStatus::kOk) << c.line;
+    std::vector<uint32_t> expected;
+    for (const std::string& t : c.tokens)
+      expected.push_back(TokenHash(t));
+    EXPECT_EQ(f.CandidateTokens(), expected) << c.line;
+  }
+}
+
+TEST(GlobMatch, SeparatorsWildcardsAndEnds) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    bool anchored_end;
+    bool match;
+  } cases[] = {
+      {"a^", "a", true, true},  // "^" matches the end
+      {"a^", "a/", true, true},
+      {"a^", "a.", false, false},  // "." is not a separator
+      {"a*b", "axxb", true, true},
+      {"a*b", "axxbc", true, false},
+      {"a*b", "axxbc", false, true},
+      {"a*b^c", "a-b-b/c", true, true},  // backtracks past the first "b"
+      {"*", "", true, true},
+      {"a", "", false, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GlobMatchAt(c.pattern, c.text, 0, c.anchored_end), c.match)
+        << c.pattern << " / " << c.text;
+  EXPECT_FALSE(
+      GlobMatchAt("a", "a", 5, false));  // a start past the end never matches
+}
+
+TEST(NetworkFilterKey, IgnoresBadfilterPermissionAndText) {
+  NetworkFilter a, b, c;
+  ASSERT_EQ(ParseNetworkFilter("||a.com^$script,domain=x.com|y.com", a),
+            ParseStatus::kOk);
+  ASSERT_EQ(
+      ParseNetworkFilter("||a.com^$domain=y.com|x.com,script,badfilter", b),
+      ParseStatus::kOk);
+  ASSERT_EQ(ParseNetworkFilter("||a.com^$script", c), ParseStatus::kOk);
+  b.permission = 7;
+  EXPECT_EQ(a.Key(), b.Key());
+  EXPECT_NE(a.Key(), c.Key());
+}
+
+}  // namespace
+}  // namespace adblock_core

@@ -1,0 +1,37 @@
+// The engine's serialised form: a versioned, checksummed header over the
+// compiled filters. Reading validates every length, count, flag and text
+// against the input before anything is used, so a damaged or hostile file is
+// refused rather than trusted.
+
+#ifndef ADBLOCK_ENGINE_SERIALIZATION_H_
+#define ADBLOCK_ENGINE_SERIALIZATION_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adblock_engine/cosmetic_filter.h"
+#include "adblock_engine/network_filter.h"
+
+namespace adblock_core {
+
+// Bumped whenever the layout below changes; older data is refused and
+// recompiled.
+inline constexpr uint32_t kSerializationVersion = 1;
+inline constexpr size_t kSerializationHeaderSize = 32;
+
+std::string SerializeFilters(const std::vector<NetworkFilter>& network,
+                             const std::vector<CosmeticFilter>& cosmetic);
+
+// False, with the outputs untouched, unless `data` is exactly one well-formed
+// serialisation.
+bool DeserializeFilters(std::string_view data,
+                        std::vector<NetworkFilter>& network,
+                        std::vector<CosmeticFilter>& cosmetic);
+
+uint64_t Checksum(std::string_view data);
+
+}  // namespace adblock_core
+
+#endif  // ADBLOCK_ENGINE_SERIALIZATION_H_

@@ -1,0 +1,168 @@
+#include "adblock_engine/serialization.h"
+
+#include <random>
+
+#include "adblock_engine/engine_test_util.h"
+#include "adblock_engine/fuzz_body.h"
+#include "gtest/gtest.h"
+
+namespace adblock_core {
+namespace {
+
+const std::vector<std::string> kFilters = {
+    "||ads.example.com^$script,third-party,domain=news.com|~x.news.com|shop.*",
+    "@@||ads.example.com/ok^",
+    "/track[0-9]+/$image,match-case",
+    "||cdn.example.com/a.js$redirect=noop.js:3,method=get",
+    "||important.example^$important",
+    "@@||nocosmetic.com^$generichide",
+    "news.com,~x.news.com##.ad",
+    "##.banner",
+    "news.com#@#.banner",
+    "news.com#?#div:has-text(ad)",
+    "news.com##+js(set-constant, a, 1)",
+};
+
+std::string Serialized() {
+  return test::MakeEngine(kFilters)->Serialize();
+}
+
+// Decisions and cosmetic answers of the restored engine equal those of the
+// compiled one.
+TEST(Serialization, RoundTripKeepsEveryAnswer) {
+  auto compiled = test::MakeEngine(kFilters);
+  Engine restored;
+  ASSERT_TRUE(restored.Deserialize(compiled->Serialize()));
+  restored.UseResources(test::TestResources());
+  EXPECT_EQ(restored.Serialize(), compiled->Serialize());
+
+  struct Case {
+    const char* url;
+    const char* source;
+    const char* type;
+  } cases[] = {
+      {"https://ads.example.com/x.js", "www.news.com", "script"},
+      {"https://ads.example.com/x.js", "x.news.com", "script"},
+      {"https://ads.example.com/ok/x.js", "news.com", "script"},
+      {"https://s.net/track12/p.gif", "", "image"},
+      {"https://s.net/TRACK12/p.gif", "", "image"},
+      {"https://cdn.example.com/a.js", "", "script"},
+      {"https://important.example/x", "", "xhr"},
+  };
+  for (const Case& c : cases) {
+    BlockerResult a = test::Check(*compiled, c.url, c.source, c.type);
+    BlockerResult b = test::Check(restored, c.url, c.source, c.type);
+    EXPECT_EQ(a.matched, b.matched) << c.url;
+    EXPECT_EQ(a.important, b.important) << c.url;
+    EXPECT_EQ(a.has_exception, b.has_exception) << c.url;
+    EXPECT_EQ(a.redirect, b.redirect) << c.url;
+    EXPECT_EQ(a.filter, b.filter) << c.url;
+  }
+  for (const char* url : {"https://news.com/", "https://x.news.com/",
+                          "https://nocosmetic.com/"}) {
+    UrlCosmetics a = compiled->UrlCosmeticResources(url);
+    UrlCosmetics b = restored.UrlCosmeticResources(url);
+    EXPECT_EQ(a.hide_selectors, b.hide_selectors) << url;
+    EXPECT_EQ(a.procedural_actions, b.procedural_actions) << url;
+    EXPECT_EQ(a.exceptions, b.exceptions) << url;
+    EXPECT_EQ(a.injected_script, b.injected_script) << url;
+    EXPECT_EQ(a.generichide, b.generichide) << url;
+  }
+}
+
+TEST(Serialization, EmptyAndTruncatedDataAreRefused) {
+  std::string data = Serialized();
+  Engine engine;
+  EXPECT_FALSE(engine.Deserialize(""));
+  for (size_t n = 0; n < data.size(); ++n)
+    ASSERT_FALSE(engine.Deserialize(std::string_view(data).substr(0, n))) << n;
+  EXPECT_FALSE(engine.Deserialize(data + "x"));
+}
+
+TEST(Serialization, EveryFlippedByteIsRefused) {
+  std::string data = Serialized();
+  Engine engine;
+  for (size_t i = 0; i < data.size(); ++i) {
+    std::string flipped = data;
+    flipped[i] ^= 0x01;
+    ASSERT_FALSE(engine.Deserialize(flipped)) << "byte " << i;
+  }
+}
+
+TEST(Serialization, FailedDeserializeLeavesTheEngineUnchanged) {
+  auto engine = test::MakeEngine({"||ads.example.com^"});
+  std::string before = engine->Serialize();
+  EXPECT_FALSE(engine->Deserialize("garbage"));
+  EXPECT_EQ(engine->Serialize(), before);
+  EXPECT_TRUE(test::Check(*engine, "https://ads.example.com/").matched);
+}
+
+// A payload that passes the checksum still has every length, count and value
+// checked.
+TEST(Serialization, ConsistentChecksumDoesNotExcuseBadContent) {
+  auto reseal = [](std::string payload) {
+    std::string header = Serialized().substr(0, 16);
+    for (uint64_t v :
+         {static_cast<uint64_t>(payload.size()), Checksum(payload)}) {
+      for (int i = 0; i < 8; ++i)
+        header.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+    return header + payload;
+  };
+  std::string payload = Serialized().substr(kSerializationHeaderSize);
+  Engine engine;
+  ASSERT_TRUE(engine.Deserialize(reseal(payload)));
+  // Filter count far beyond the bytes present.
+  std::string huge = payload;
+  huge[3] = '\x7f';
+  EXPECT_FALSE(engine.Deserialize(reseal(huge)));
+  // First filter's flags with bits the engine does not know.
+  std::string flags = payload;
+  flags[7] = '\xff';
+  EXPECT_FALSE(engine.Deserialize(reseal(flags)));
+  EXPECT_FALSE(engine.Deserialize(reseal(payload + std::string(1, '\0'))));
+}
+
+TEST(Serialization, OtherVersionsAreRefused) {
+  std::string data = Serialized();
+  data[8] = static_cast<char>(kSerializationVersion + 1);
+  Engine engine;
+  EXPECT_FALSE(engine.Deserialize(data));
+}
+
+// The fuzz target's body over random and mutated inputs, a bounded number of
+// times.
+TEST(Fuzz, RandomAndMutatedInputsNeverCrash) {
+  std::mt19937 rng(20261219);
+  std::string serialized = Serialized();
+  std::string list;
+  for (const std::string& f : kFilters)
+    list += f + "\n";
+  const std::string seeds[] = {serialized, list, ""};
+  for (int i = 0; i < 1500; ++i) {
+    std::string input = seeds[i % 3];
+    int kind = rng() % 4;
+    if (kind == 0 || input.empty()) {
+      input.resize(rng() % 256);
+      for (char& c : input)
+        c = static_cast<char>(rng());
+    } else if (kind == 1) {
+      for (int k = 0; k < 4; ++k)
+        input[rng() % input.size()] = static_cast<char>(rng());
+    } else if (kind == 2) {
+      input.resize(rng() % (input.size() + 1));
+    } else {
+      const char* pieces[] = {"||",  "^",       "*",         "$",         "##",
+                              "#@#", "+js(",    ",",         "|",         "/",
+                              "~",   "domain=", "redirect=", "badfilter", "\n",
+                              "'",   "\\",      "{"};
+      input.insert(rng() % (input.size() + 1),
+                   pieces[rng() % std::size(pieces)]);
+    }
+    FuzzEngineInput(reinterpret_cast<const uint8_t*>(input.data()),
+                    input.size());
+  }
+}
+
+}  // namespace
+}  // namespace adblock_core

@@ -1,0 +1,27 @@
+#include "chrome/services/speech/speech_recognition_service_main.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "chrome/services/speech/speech_recognition_service_impl.h"
+
+namespace speech {
+
+void RunSpeechRecognitionService(
+    mojo::PendingReceiver<media::mojom::SpeechRecognitionService> receiver,
+    base::OnceClosure on_exit) {
+  // The caption translator is not part of this service yet: its receivers are
+  // dropped, so callers see a disconnect.
+  auto* service = new SpeechRecognitionServiceImpl(
+      std::move(receiver),
+      SpeechRecognitionServiceImpl::CaptionTranslatorBinder());
+  service->set_disconnect_handler(base::BindOnce(
+      [](SpeechRecognitionServiceImpl* service, base::OnceClosure on_exit) {
+        delete service;
+        std::move(on_exit).Run();
+      },
+      service, std::move(on_exit)));
+}
+
+}  // namespace speech

@@ -1,0 +1,423 @@
+#include "components/omnibox/browser/welm_transliteration_provider.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/logging.h"
+#include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
+#include "base/time/time.h"
+#include "components/omnibox/browser/autocomplete_provider_client.h"
+#include "components/omnibox/browser/autocomplete_provider_listener.h"
+#include "components/omnibox/browser/xlit_engine.h"
+#include "components/omnibox/browser/xlit_paths.h"
+#include "components/omnibox/browser/xlit_test_util.h"
+#include "components/omnibox/search_engines/template_url_service.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+// The constant fixture model writes U+0905 U+0945 for every word; Marathi turns
+// that into U+0972.
+const std::u16string kHindi = u"\u0905\u0945";
+const std::u16string kMarathi = u"\u0972";
+constexpr char kLoadError[] =
+    "The transliteration model or word lists are missing or invalid";
+
+class WebSchemes : public AutocompleteSchemeClassifier {
+ public:
+  metrics::OmniboxInputType GetInputTypeForScheme(
+      const std::string& scheme) const override {
+    return scheme == "http" || scheme == "https"
+               ? metrics::OmniboxInputType::URL
+               : metrics::OmniboxInputType::EMPTY;
+  }
+};
+
+class TestClient : public AutocompleteProviderClient {
+ public:
+  TemplateURLService* GetTemplateURLService() override { return service; }
+  std::string GetAcceptLanguages() const override { return accept_languages; }
+  const AutocompleteSchemeClassifier& GetSchemeClassifier() const override {
+    return schemes;
+  }
+
+  TemplateURLService* service = nullptr;
+  std::string accept_languages = "en-US,hi";
+  WebSchemes schemes;
+};
+
+class TestListener : public AutocompleteProviderListener {
+ public:
+  void OnProviderUpdate(bool updated_matches,
+                        const AutocompleteProvider*) override {
+    ++updates;
+  }
+  int updates = 0;
+};
+
+// Error lines with the thread that logged them.
+class LogCapture {
+ public:
+  LogCapture() {
+    logging::SetLogMessageHandler(
+        [this](logging::LogSeverity severity, const std::string& text) {
+          if (severity == logging::LOGGING_ERROR) {
+            std::lock_guard<std::mutex> hold(lock_);
+            errors_.push_back({text, base::PlatformThread::CurrentId()});
+          }
+          return true;
+        });
+  }
+  ~LogCapture() { logging::SetLogMessageHandler(nullptr); }
+
+  size_t CountContaining(const std::string& text) {
+    std::lock_guard<std::mutex> hold(lock_);
+    size_t count = 0;
+    for (const auto& error : errors_) {
+      count += error.text.find(text) != std::string::npos;
+    }
+    return count;
+  }
+  base::PlatformThreadId first_thread() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return errors_.at(0).thread;
+  }
+
+ private:
+  struct Error {
+    std::string text;
+    base::PlatformThreadId thread;
+  };
+  std::mutex lock_;
+  std::vector<Error> errors_;
+};
+
+class TransliterationProviderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    assets_ = std::filesystem::temp_directory_path() /
+              ("xlit_provider_unittest_" + std::to_string(getpid()));
+    std::filesystem::remove_all(assets_);
+    InstallModel();
+    SetXlitAssetsDirectory(base::FilePath(assets_.string()));
+
+    TemplateURLData data;
+    data.SetShortName(u"Vindrel");
+    data.SetKeyword(u"vindrel.test");
+    data.SetURL("https://vindrel.test/search?q={searchTerms}");
+    default_engine_ = service_.Add(std::make_unique<TemplateURL>(data));
+    service_.SetUserSelectedDefaultSearchProvider(default_engine_);
+    service_.Load();
+    client_.service = &service_;
+    provider_ =
+        base::MakeRefCounted<TransliterationProvider>(&client_, &listener_);
+  }
+
+  void TearDown() override {
+    provider_ = nullptr;
+    env_.RunUntilIdle();
+    TransliterationProvider::ResetEngineForTesting();
+    env_.RunUntilIdle();
+    SetXlitAssetsDirectory({});
+    std::filesystem::remove_all(assets_);
+  }
+
+  void InstallModel() {
+    std::filesystem::create_directories(assets_ / kXlitAssetsDirectory);
+    for (const char* file : {kXlitModelFileName, kXlitWordsFileName}) {
+      std::filesystem::copy_file(
+          XlitFixturePath(std::string("constant/indicxlit/") + file),
+          assets_ / kXlitAssetsDirectory / file,
+          std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  void RemoveModel() {
+    std::filesystem::remove_all(assets_ / kXlitAssetsDirectory);
+  }
+
+  AutocompleteInput Input(const std::u16string& text, bool keyword = false) {
+    AutocompleteInput input(text, client_.schemes);
+    input.set_allow_exact_keyword_match(keyword);
+    return input;
+  }
+
+  void StartAndRun(const std::u16string& text, bool keyword = false) {
+    provider_->Start(Input(text, keyword), false);
+    env_.RunUntilIdle();
+  }
+
+  base::test::TaskEnvironment env_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  std::filesystem::path assets_;
+  TemplateURLService service_;
+  const TemplateURL* default_engine_ = nullptr;
+  TestClient client_;
+  TestListener listener_;
+  LogCapture log_;
+  scoped_refptr<TransliterationProvider> provider_;
+};
+
+TEST_F(TransliterationProviderTest, OneSuggestionPerLanguageNeverDefault) {
+  EXPECT_EQ(provider_->type(), AutocompleteProvider::TYPE_TRANSLITERATION);
+  EXPECT_EQ(static_cast<int>(provider_->type()), 0x1000);
+  provider_->Start(Input(u"namaste"), false);
+  // The answer comes later, from the engine runner.
+  EXPECT_FALSE(provider_->done());
+  EXPECT_TRUE(provider_->matches().empty());
+  env_.RunUntilIdle();
+
+  EXPECT_TRUE(provider_->done());
+  EXPECT_EQ(listener_.updates, 1);
+  ASSERT_EQ(provider_->matches().size(), 1u);
+  const AutocompleteMatch& match = provider_->matches()[0];
+  EXPECT_EQ(match.contents, kHindi);
+  EXPECT_EQ(match.fill_into_edit, kHindi);
+  EXPECT_EQ(match.relevance, 1299);
+  EXPECT_EQ(match.type, AutocompleteMatchType::SEARCH_SUGGEST);
+  EXPECT_EQ(static_cast<int>(match.suggest_type), 69);
+  EXPECT_EQ(match.description, u"\u0939\u093F\u0928\u094D\u0926\u0940");
+  EXPECT_EQ(match.GetAdditionalInfo(kTransliterationLanguageInfoKey), "hi");
+  EXPECT_FALSE(match.allowed_to_be_default_match);
+  EXPECT_TRUE(match.inline_autocompletion.empty());
+  EXPECT_FALSE(match.from_keyword);
+  EXPECT_EQ(match.provider, provider_.get());
+  ASSERT_TRUE(match.search_terms_args);
+  EXPECT_EQ(match.search_terms_args->language_preferences, "hi,en-US,hi");
+  EXPECT_EQ(match.destination_url.spec(),
+            "https://vindrel.test/search?q=%E0%A4%85%E0%A5%85");
+}
+
+TEST_F(TransliterationProviderTest, RelevanceStepsOnlyForAcceptedAnswers) {
+  // Nepali repeats Hindi's answer; Tamil is the fourth language and is not
+  // asked.
+  client_.accept_languages = "hi,mr,ne,ta";
+  StartAndRun(u"namaste dosto");
+  ASSERT_EQ(provider_->matches().size(), 2u);
+  EXPECT_EQ(provider_->matches()[0].contents, kHindi + u" " + kHindi);
+  EXPECT_EQ(provider_->matches()[0].relevance, 1299);
+  EXPECT_EQ(provider_->matches()[1].contents, kMarathi + u" " + kMarathi);
+  EXPECT_EQ(provider_->matches()[1].relevance, 1298);
+  EXPECT_EQ(provider_->matches()[1].GetAdditionalInfo(
+                kTransliterationLanguageInfoKey),
+            "mr");
+
+  // Urdu has no tag in the model, so no answer; the others still come, in
+  // language order.
+  client_.accept_languages = "ur,mr,hi";
+  StartAndRun(u"namaste dosto");
+  ASSERT_EQ(provider_->matches().size(), 2u);
+  EXPECT_EQ(provider_->matches()[0].GetAdditionalInfo(
+                kTransliterationLanguageInfoKey),
+            "mr");
+  EXPECT_EQ(provider_->matches()[0].relevance, 1299);
+  EXPECT_EQ(provider_->matches()[1].relevance, 1298);
+}
+
+TEST_F(TransliterationProviderTest, SameKeyPostsNothingAndKeepsMatches) {
+  StartAndRun(u"namaste");
+  ASSERT_EQ(provider_->matches().size(), 1u);
+  EXPECT_EQ(listener_.updates, 1);
+  // White space is collapsed, so this is the same request.
+  provider_->Start(Input(u"  namaste "), false);
+  EXPECT_TRUE(provider_->done());
+  EXPECT_EQ(provider_->matches().size(), 1u);
+  env_.RunUntilIdle();
+  EXPECT_EQ(listener_.updates, 1);
+
+  // Other languages change the key: the engine runs again.
+  client_.accept_languages = "mr";
+  provider_->Start(Input(u"namaste"), false);
+  EXPECT_FALSE(provider_->done());
+  EXPECT_TRUE(provider_->matches().empty());
+  env_.RunUntilIdle();
+  ASSERT_EQ(provider_->matches().size(), 1u);
+  EXPECT_EQ(provider_->matches()[0].contents, kMarathi);
+}
+
+TEST_F(TransliterationProviderTest, InputsThatMakeNoRequest) {
+  struct {
+    std::u16string text;
+    metrics::OmniboxFocusType focus;
+    bool omit_async;
+  } cases[] = {
+      {u"example.com", metrics::OmniboxFocusType::INTERACTION_DEFAULT, false},
+      {u"namaste", metrics::OmniboxFocusType::INTERACTION_FOCUS, false},
+      {u"namaste", metrics::OmniboxFocusType::INTERACTION_DEFAULT, true},
+      {u"@tabs", metrics::OmniboxFocusType::INTERACTION_DEFAULT, false},
+      {u"a", metrics::OmniboxFocusType::INTERACTION_DEFAULT, false},
+      {u"caf\u00E9 namaste", metrics::OmniboxFocusType::INTERACTION_DEFAULT,
+       false},
+  };
+  for (const auto& c : cases) {
+    AutocompleteInput input = Input(c.text);
+    input.set_focus_type(c.focus);
+    input.set_omit_asynchronous_matches(c.omit_async);
+    provider_->Start(input, false);
+    EXPECT_TRUE(provider_->done());
+    env_.RunUntilIdle();
+    EXPECT_TRUE(provider_->matches().empty());
+  }
+  EXPECT_EQ(listener_.updates, 0);
+}
+
+TEST_F(TransliterationProviderTest, WarmUpLoadsTheEngineWithoutARequest) {
+  RemoveModel();  // a failed load shows when the engine was asked for
+  StartAndRun(u"example.com");
+  EXPECT_EQ(log_.CountContaining(kLoadError), 0u);
+  StartAndRun(u"@tabs");
+  EXPECT_EQ(log_.CountContaining(kLoadError), 1u);
+  EXPECT_TRUE(provider_->matches().empty());
+  EXPECT_EQ(listener_.updates, 0);
+}
+
+TEST_F(TransliterationProviderTest, SingleLetterWarmsUp) {
+  RemoveModel();
+  StartAndRun(u"a");
+  EXPECT_EQ(log_.CountContaining(kLoadError), 1u);
+  EXPECT_EQ(listener_.updates, 0);
+}
+
+TEST_F(TransliterationProviderTest,
+       FailedLoadLogsOnceOffTheUiThreadAndNeverRetries) {
+  RemoveModel();
+  StartAndRun(u"namaste");
+  EXPECT_TRUE(provider_->done());
+  EXPECT_TRUE(provider_->matches().empty());
+  EXPECT_EQ(listener_.updates, 1);
+  ASSERT_EQ(log_.CountContaining(kLoadError), 1u);
+  EXPECT_NE(log_.first_thread(), base::PlatformThread::CurrentId());
+
+  InstallModel();  // too late: the process does not try again
+  env_.FastForwardBy(base::Seconds(600));
+  StartAndRun(u"dosto");
+  EXPECT_TRUE(provider_->matches().empty());
+  EXPECT_EQ(log_.CountContaining(kLoadError), 1u);
+}
+
+TEST_F(TransliterationProviderTest,
+       EngineIsReleasedAfterThreeHundredIdleSeconds) {
+  StartAndRun(u"namaste");
+  ASSERT_EQ(provider_->matches().size(), 1u);
+  // The files are read once; the loaded engine no longer needs them.
+  RemoveModel();
+  env_.FastForwardBy(base::Seconds(299));
+  StartAndRun(u"dosto");
+  ASSERT_EQ(provider_->matches().size(), 1u);
+  env_.FastForwardBy(base::Seconds(299));
+  StartAndRun(u"namaste ji");
+  ASSERT_EQ(provider_->matches().size(), 1u);
+  EXPECT_EQ(log_.CountContaining(kLoadError), 0u);
+
+  // 300 seconds after the last use both the worker's transliterator and the
+  // cache's reference are gone; the next request loads again, which now fails.
+  env_.FastForwardBy(base::Seconds(300));
+  StartAndRun(u"phir milenge");
+  EXPECT_TRUE(provider_->matches().empty());
+  EXPECT_EQ(log_.CountContaining(kLoadError), 1u);
+}
+
+TEST_F(TransliterationProviderTest, KeywordModeWithShortcutEngines) {
+  TemplateURLService::SetExtraSearchQueryParamsForTesting("extra=1");
+  TemplateURLData wiki;
+  wiki.SetKeyword(u"@wiki");
+  wiki.SetURL("https://wiki.test/w?search={searchTerms}");
+  wiki.starter_pack_id = 7;
+  service_.Add(std::make_unique<TemplateURL>(wiki));
+  TemplateURLData tabs;
+  tabs.SetKeyword(u"@tabs");
+  tabs.SetURL("https://tabs.test/?q={searchTerms}");
+  tabs.starter_pack_id = 3;
+  service_.Add(std::make_unique<TemplateURL>(tabs));
+  TemplateURLData extension;
+  extension.SetKeyword(u"ext");
+  extension.SetURL("https://ext.test/?q={searchTerms}");
+  service_.Add(std::make_unique<TemplateURL>(
+      extension, TemplateURL::OMNIBOX_API_EXTENSION));
+
+  StartAndRun(u"@wiki namaste", /*keyword=*/true);
+  ASSERT_EQ(provider_->matches().size(), 1u);
+  const AutocompleteMatch& match = provider_->matches()[0];
+  EXPECT_EQ(match.relevance, 1499);
+  EXPECT_TRUE(match.from_keyword);
+  EXPECT_EQ(match.keyword, u"@wiki");
+  EXPECT_EQ(match.destination_url.spec(),
+            "https://wiki.test/w?search=%E0%A4%85%E0%A5%85");
+
+  for (const char16_t* text : {u"@tabs namaste", u"ext namaste",
+                               u"@wiki example.com", u"nosuch namaste"}) {
+    StartAndRun(text, /*keyword=*/true);
+    EXPECT_TRUE(provider_->matches().empty()) << static_cast<int>(text[1]);
+  }
+
+  // Outside keyword mode the command line's extra parameters are appended.
+  StartAndRun(u"namaste");
+  ASSERT_EQ(provider_->matches().size(), 1u);
+  EXPECT_EQ(provider_->matches()[0].destination_url.spec(),
+            "https://vindrel.test/search?q=%E0%A4%85%E0%A5%85&extra=1");
+  TemplateURLService::SetExtraSearchQueryParamsForTesting("");
+}
+
+TEST_F(TransliterationProviderTest,
+       EnginesWithoutReplacementOrServiceMakeNoRequest) {
+  TemplateURLData fixed;
+  fixed.SetKeyword(u"fixed");
+  fixed.SetURL("https://fixed.test/");
+  service_.SetUserSelectedDefaultSearchProvider(
+      service_.Add(std::make_unique<TemplateURL>(fixed)));
+  StartAndRun(u"namaste");
+  EXPECT_EQ(listener_.updates, 0);
+
+  client_.service = nullptr;
+  StartAndRun(u"namaste");
+  EXPECT_EQ(listener_.updates, 0);
+  EXPECT_TRUE(provider_->matches().empty());
+}
+
+TEST_F(TransliterationProviderTest, ClobberWhileRunningDropsTheReplyAndTheKey) {
+  provider_->Start(Input(u"namaste"), false);
+  provider_->Stop(AutocompleteStopReason::kClobbered);
+  env_.RunUntilIdle();
+  EXPECT_EQ(listener_.updates, 0);
+  EXPECT_TRUE(provider_->matches().empty());
+
+  provider_->Start(Input(u"namaste"), false);
+  EXPECT_FALSE(provider_->done());
+  env_.RunUntilIdle();
+  EXPECT_EQ(listener_.updates, 1);
+  EXPECT_EQ(provider_->matches().size(), 1u);
+}
+
+TEST_F(TransliterationProviderTest, NewerInputWins) {
+  provider_->Start(Input(u"namaste"), false);
+  provider_->Start(Input(u"namaste dosto"), false);
+  env_.RunUntilIdle();
+  EXPECT_EQ(listener_.updates, 1);
+  ASSERT_EQ(provider_->matches().size(), 1u);
+  EXPECT_EQ(provider_->matches()[0].contents, kHindi + u" " + kHindi);
+}
+
+TEST_F(TransliterationProviderTest, DefaultEngineChangedWhileRunning) {
+  provider_->Start(Input(u"namaste"), false);
+  TemplateURLData other;
+  other.SetKeyword(u"other.test");
+  other.SetURL("https://other.test/?q={searchTerms}");
+  service_.SetUserSelectedDefaultSearchProvider(
+      service_.Add(std::make_unique<TemplateURL>(other)));
+  env_.RunUntilIdle();
+  EXPECT_EQ(listener_.updates, 1);
+  EXPECT_TRUE(provider_->done());
+  EXPECT_TRUE(provider_->matches().empty());
+}
+
+TEST_F(TransliterationProviderTest, DestroyedWhileRunning) {
+  provider_->Start(Input(u"namaste"), false);
+  provider_ = nullptr;
+  env_.RunUntilIdle();
+  EXPECT_EQ(listener_.updates, 0);
+}
+
+}  // namespace

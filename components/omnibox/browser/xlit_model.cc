@@ -1,0 +1,422 @@
+#include "components/omnibox/browser/xlit_model.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "base/check.h"
+#include "components/omnibox/browser/xlit_json.h"
+#include "components/omnibox/browser/xlit_unicode.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using JsonType = nlohmann::json::value_t;
+
+constexpr uint8_t kMagicAndVersion[8] = {'W', 'X', 'L', 'M', 1, 0, 0, 0};
+constexpr size_t kFixedHeaderSize = 12;
+constexpr size_t kMaxVocabulary = 65536;
+
+uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// A bool flag that, when given as a bool, must have `allowed`; any other JSON
+// type counts as absent.
+bool FlagAcceptable(const Json& config, std::string_view key, bool allowed) {
+  const Json* flag = FindXlitMember(config, key, JsonType::boolean);
+  return !flag || flag->get<bool>() == allowed;
+}
+
+std::optional<int64_t> RequiredInRange(const Json& config,
+                                       std::string_view key,
+                                       int64_t min,
+                                       int64_t max) {
+  std::optional<int64_t> value = GetXlitNonNegativeInt(config, key);
+  if (!value || *value < min || *value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+struct Hyperparameters {
+  size_t d = 0;
+  size_t heads = 0;
+  size_t encoder_ffn = 0;
+  size_t decoder_ffn = 0;
+  size_t encoder_layers = 0;
+  size_t decoder_layers = 0;
+};
+
+std::optional<Hyperparameters> ReadConfig(const Json& config) {
+  if (const Json* activation =
+          FindXlitMember(config, "activation_fn", JsonType::string);
+      activation && activation->get_ref<const std::string&>() != "gelu") {
+    return std::nullopt;
+  }
+  for (std::string_view key :
+       {"encoder_normalize_before", "decoder_normalize_before",
+        "layernorm_embedding"}) {
+    if (!FlagAcceptable(config, key, true)) {
+      return std::nullopt;
+    }
+  }
+  for (std::string_view key :
+       {"no_scale_embedding", "encoder_learned_pos", "decoder_learned_pos",
+        "no_token_positional_embeddings", "share_decoder_input_output_embed",
+        "share_all_embeddings"}) {
+    if (!FlagAcceptable(config, key, false)) {
+      return std::nullopt;
+    }
+  }
+  std::optional<int64_t> d =
+      RequiredInRange(config, "encoder_embed_dim", 4, 4096);
+  std::optional<int64_t> heads =
+      RequiredInRange(config, "encoder_attention_heads", 1, 4096);
+  std::optional<int64_t> encoder_ffn =
+      RequiredInRange(config, "encoder_ffn_embed_dim", 1, 16384);
+  std::optional<int64_t> decoder_ffn =
+      RequiredInRange(config, "decoder_ffn_embed_dim", 1, 16384);
+  std::optional<int64_t> encoder_layers =
+      RequiredInRange(config, "encoder_layers", 1, 64);
+  std::optional<int64_t> decoder_layers =
+      RequiredInRange(config, "decoder_layers", 1, 64);
+  if (!d || !heads || !encoder_ffn || !decoder_ffn || !encoder_layers ||
+      !decoder_layers || *d % 2 != 0 || *d % *heads != 0) {
+    return std::nullopt;
+  }
+  if (GetXlitNonNegativeInt(config, "decoder_embed_dim") != d ||
+      GetXlitNonNegativeInt(config, "decoder_attention_heads") != heads) {
+    return std::nullopt;
+  }
+  Hyperparameters result;
+  result.d = static_cast<size_t>(*d);
+  result.heads = static_cast<size_t>(*heads);
+  result.encoder_ffn = static_cast<size_t>(*encoder_ffn);
+  result.decoder_ffn = static_cast<size_t>(*decoder_ffn);
+  result.encoder_layers = static_cast<size_t>(*encoder_layers);
+  result.decoder_layers = static_cast<size_t>(*decoder_layers);
+  return result;
+}
+
+const Json* ReadVocabulary(const Json& header, std::string_view key) {
+  const Json* vocab = FindXlitMember(header, key, JsonType::array);
+  if (!vocab || vocab->empty() || vocab->size() > kMaxVocabulary) {
+    return nullptr;
+  }
+  for (const Json& symbol : *vocab) {
+    if (!symbol.is_string()) {
+      return nullptr;
+    }
+  }
+  return vocab;
+}
+
+}  // namespace
+
+// Resolves the required tensors in file order, each getting the next range of
+// the weight store, then converts them. Any failure leaves `ok_` false.
+class XlitModel::Builder {
+ public:
+  Builder(XlitModel& model,
+          const Json& tensors,
+          const uint8_t* data,
+          size_t size)
+      : model_(model), tensors_(tensors), data_(data), data_size_(size) {}
+
+  XlitView Tensor(const std::string& name,
+                  std::initializer_list<size_t> shape) {
+    if (!ok_) {
+      return {};
+    }
+    auto entry = tensors_.find(name);
+    if (entry == tensors_.end() || !entry->is_object()) {
+      return Fail();
+    }
+    const Json* dims = FindXlitMember(*entry, "shape", JsonType::array);
+    if (!dims || dims->size() != shape.size()) {
+      return Fail();
+    }
+    size_t count = 1;
+    auto expected = shape.begin();
+    for (const Json& dim : *dims) {
+      if (!(dim.is_number_unsigned() || dim.is_number_integer()) ||
+          dim.get<int64_t>() < 0 ||
+          static_cast<uint64_t>(dim.get<int64_t>()) != *expected) {
+        return Fail();
+      }
+      count *= *expected++;
+    }
+    std::optional<int64_t> offset = GetXlitNonNegativeInt(*entry, "offset");
+    if (count == 0 || !offset ||
+        static_cast<uint64_t>(*offset) + 2 * static_cast<uint64_t>(count) >
+            data_size_) {
+      return Fail();
+    }
+    XlitView view{next_start_, count};
+    next_start_ += count;
+    sources_.push_back({view, static_cast<size_t>(*offset)});
+    return view;
+  }
+
+  XlitNorm Norm(const std::string& name, size_t d) {
+    XlitNorm norm;
+    norm.weight = Tensor(name + ".weight", {d});
+    norm.bias = Tensor(name + ".bias", {d});
+    return norm;
+  }
+
+  XlitLinear Linear(const std::string& name, size_t out, size_t in) {
+    XlitLinear linear;
+    linear.weight = Tensor(name + ".weight", {out, in});
+    linear.bias = Tensor(name + ".bias", {out});
+    linear.out = out;
+    linear.in = in;
+    return linear;
+  }
+
+  // Converts every resolved tensor into the weight store; false on an infinity
+  // or NaN.
+  bool Convert() {
+    if (!ok_) {
+      return false;
+    }
+    model_.weight_store_.assign(next_start_, 0.0f);
+    float* store = model_.weight_store_.data();
+    for (const Source& source : sources_) {
+      const uint8_t* in = data_ + source.offset;
+      float* out = store + source.view.start;
+      for (size_t i = 0; i < source.view.count; ++i) {
+        uint16_t half = static_cast<uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
+        if ((half & 0x7C00) == 0x7C00) {
+          return false;
+        }
+        out[i] = XlitHalfToFloat(half);
+      }
+    }
+    return true;
+  }
+
+ private:
+  struct Source {
+    XlitView view;
+    size_t offset;
+  };
+
+  XlitView Fail() {
+    ok_ = false;
+    return {};
+  }
+
+  XlitModel& model_;
+  const Json& tensors_;
+  const uint8_t* data_;
+  size_t data_size_;
+  bool ok_ = true;
+  size_t next_start_ = 0;
+  std::vector<Source> sources_;
+};
+
+XlitModel::XlitModel(size_t d, size_t heads)
+    : d_(d),
+      heads_(heads),
+      head_width_(d / heads),
+      embed_scale_(static_cast<float>(std::sqrt(static_cast<double>(d)))),
+      attention_scale_(
+          static_cast<float>(1.0 / std::sqrt(static_cast<double>(d / heads)))) {
+}
+
+XlitModel::~XlitModel() = default;
+
+// static
+std::unique_ptr<XlitModel> XlitModel::Parse(const uint8_t* data,
+                                            size_t length) {
+  if (!data || length < sizeof(kMagicAndVersion) ||
+      std::memcmp(data, kMagicAndVersion, sizeof(kMagicAndVersion)) != 0 ||
+      length < kFixedHeaderSize) {
+    return nullptr;
+  }
+  const size_t header_length = ReadU32(data + 8);
+  if (header_length > length - kFixedHeaderSize) {
+    return nullptr;
+  }
+  std::optional<Json> header = ParseXlitJson(std::string_view(
+      reinterpret_cast<const char*>(data + kFixedHeaderSize), header_length));
+  if (!header || !header->is_object()) {
+    return nullptr;
+  }
+  const Json* config = FindXlitMember(*header, "config", JsonType::object);
+  const Json* tensors = FindXlitMember(*header, "tensors", JsonType::object);
+  if (!config || !tensors) {
+    return nullptr;
+  }
+  std::optional<Hyperparameters> hp = ReadConfig(*config);
+  if (!hp) {
+    return nullptr;
+  }
+
+  auto model = std::unique_ptr<XlitModel>(new XlitModel(hp->d, hp->heads));
+  if (const Json* special =
+          FindXlitMember(*config, "special_ids", JsonType::object)) {
+    if (auto pad = GetXlitNonNegativeInt(*special, "pad")) {
+      model->pad_ = static_cast<int32_t>(*pad);
+    }
+    if (auto eos = GetXlitNonNegativeInt(*special, "eos")) {
+      model->eos_ = static_cast<int32_t>(*eos);
+    }
+    if (auto unk = GetXlitNonNegativeInt(*special, "unk")) {
+      model->unk_ = static_cast<int32_t>(*unk);
+    }
+  }
+
+  const Json* src_vocab = ReadVocabulary(*header, "src_vocab");
+  const Json* tgt_vocab = ReadVocabulary(*header, "tgt_vocab");
+  if (!src_vocab || !tgt_vocab) {
+    return nullptr;
+  }
+  const size_t smallest = std::min(src_vocab->size(), tgt_vocab->size());
+  for (int32_t id : {model->pad_, model->eos_, model->unk_}) {
+    if (static_cast<size_t>(id) >= smallest) {
+      return nullptr;
+    }
+  }
+  model->source_vocab_size_ = src_vocab->size();
+
+  model->letter_table_.fill(model->unk_);
+  for (size_t i = 0; i < src_vocab->size(); ++i) {
+    const std::string& symbol = (*src_vocab)[i].get_ref<const std::string&>();
+    if (symbol.size() == 1 && symbol[0] >= 'a' && symbol[0] <= 'z') {
+      model->letter_table_[symbol[0] - 'a'] = static_cast<int32_t>(i);
+    } else if (symbol.size() >= 5 && symbol.starts_with("__") &&
+               symbol.ends_with("__")) {
+      model->language_tags_.emplace(symbol.substr(2, symbol.size() - 4),
+                                    static_cast<int32_t>(i));
+    }
+  }
+  model->target_symbols_.reserve(tgt_vocab->size());
+  for (const Json& symbol : *tgt_vocab) {
+    model->target_symbols_.push_back(
+        XlitUTF8ToUTF16(symbol.get_ref<const std::string&>()));
+  }
+
+  const size_t d = hp->d;
+  const size_t S = src_vocab->size();
+  const size_t T = tgt_vocab->size();
+  const uint8_t* tensor_data = data + kFixedHeaderSize + header_length;
+  Builder b(*model, *tensors, tensor_data,
+            length - kFixedHeaderSize - header_length);
+
+  model->encoder_embed_tokens_ =
+      b.Tensor("encoder.embed_tokens.weight", {S, d});
+  model->encoder_layernorm_embedding_ =
+      b.Norm("encoder.layernorm_embedding", d);
+  for (size_t l = 0; l < hp->encoder_layers; ++l) {
+    const std::string e = "encoder.layers." + std::to_string(l);
+    XlitEncoderLayer layer;
+    layer.self_attn_layer_norm = b.Norm(e + ".self_attn_layer_norm", d);
+    layer.q_proj = b.Linear(e + ".self_attn.q_proj", d, d);
+    layer.k_proj = b.Linear(e + ".self_attn.k_proj", d, d);
+    layer.v_proj = b.Linear(e + ".self_attn.v_proj", d, d);
+    layer.out_proj = b.Linear(e + ".self_attn.out_proj", d, d);
+    layer.final_layer_norm = b.Norm(e + ".final_layer_norm", d);
+    layer.fc1 = b.Linear(e + ".fc1", hp->encoder_ffn, d);
+    layer.fc2 = b.Linear(e + ".fc2", d, hp->encoder_ffn);
+    model->encoder_layers_.push_back(layer);
+  }
+  model->encoder_layer_norm_ = b.Norm("encoder.layer_norm", d);
+
+  model->decoder_embed_tokens_ =
+      b.Tensor("decoder.embed_tokens.weight", {T, d});
+  model->decoder_layernorm_embedding_ =
+      b.Norm("decoder.layernorm_embedding", d);
+  for (size_t l = 0; l < hp->decoder_layers; ++l) {
+    const std::string p = "decoder.layers." + std::to_string(l);
+    XlitDecoderLayer layer;
+    layer.self_attn_layer_norm = b.Norm(p + ".self_attn_layer_norm", d);
+    layer.q_proj = b.Linear(p + ".self_attn.q_proj", d, d);
+    layer.k_proj = b.Linear(p + ".self_attn.k_proj", d, d);
+    layer.v_proj = b.Linear(p + ".self_attn.v_proj", d, d);
+    layer.out_proj = b.Linear(p + ".self_attn.out_proj", d, d);
+    layer.encoder_attn_layer_norm = b.Norm(p + ".encoder_attn_layer_norm", d);
+    layer.encoder_q_proj = b.Linear(p + ".encoder_attn.q_proj", d, d);
+    layer.encoder_k_proj = b.Linear(p + ".encoder_attn.k_proj", d, d);
+    layer.encoder_v_proj = b.Linear(p + ".encoder_attn.v_proj", d, d);
+    layer.encoder_out_proj = b.Linear(p + ".encoder_attn.out_proj", d, d);
+    layer.final_layer_norm = b.Norm(p + ".final_layer_norm", d);
+    layer.fc1 = b.Linear(p + ".fc1", hp->decoder_ffn, d);
+    layer.fc2 = b.Linear(p + ".fc2", d, hp->decoder_ffn);
+    model->decoder_layers_.push_back(layer);
+  }
+  model->decoder_layer_norm_ = b.Norm("decoder.layer_norm", d);
+  model->output_projection_ =
+      b.Tensor("decoder.output_projection.weight", {T, d});
+
+  if (!b.Convert()) {
+    return nullptr;
+  }
+  BuildPositionTable(d, model->pad_, &model->position_table_);
+  return model;
+}
+
+std::span<const float> XlitModel::weights(const XlitView& view) const {
+  CHECK(view.start + view.count <= weight_store_.size());
+  return std::span<const float>(weight_store_.data() + view.start, view.count);
+}
+
+std::span<const float> XlitModel::position_row(size_t row) const {
+  CHECK(row < kPositionRows);
+  return std::span<const float>(position_table_.data() + row * d_, d_);
+}
+
+void BuildPositionTable(size_t d, int32_t pad, std::vector<float>* table) {
+  table->assign(XlitModel::kPositionRows * d, 0.0f);
+  const size_t half = d / 2;
+  // ln 10000; a width of 2 has a single frequency, for which the step is never
+  // used.
+  const float step = half > 1
+                         ? static_cast<float>(-9.210340371976184 /
+                                              static_cast<double>(half - 1))
+                         : 0.0f;
+  for (size_t r = 0; r < XlitModel::kPositionRows; ++r) {
+    if (pad >= 0 && r == static_cast<size_t>(pad)) {
+      continue;
+    }
+    float* row = table->data() + r * d;
+    for (size_t j = 0; j < half; ++j) {
+      const float a =
+          expf(step * static_cast<float>(j)) * static_cast<float>(r);
+      row[j] = sinf(a);
+      row[half + j] = cosf(a);
+    }
+  }
+}
+
+float XlitHalfToFloat(uint16_t half) {
+  const uint32_t sign = static_cast<uint32_t>(half & 0x8000) << 16;
+  uint32_t exponent = (half >> 10) & 0x1F;
+  uint32_t fraction = half & 0x3FF;
+  uint32_t bits;
+  if (exponent == 0) {
+    if (fraction == 0) {
+      bits = sign;
+    } else {
+      // Subnormal: shift the fraction up until its leading one is the implicit
+      // bit.
+      int shift = 0;
+      while ((fraction & 0x400) == 0) {
+        fraction <<= 1;
+        ++shift;
+      }
+      fraction &= 0x3FF;
+      bits = sign | static_cast<uint32_t>(127 - 15 + 1 - shift) << 23 |
+             fraction << 13;
+    }
+  } else {
+    bits = sign | (exponent - 15 + 127) << 23 | fraction << 13;
+  }
+  float value;
+  std::memcpy(&value, &bits, sizeof(value));
+  return value;
+}

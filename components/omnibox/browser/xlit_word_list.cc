@@ -1,0 +1,119 @@
+#include "components/omnibox/browser/xlit_word_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "components/omnibox/browser/xlit_json.h"
+
+namespace {
+
+constexpr uint8_t kMagicAndVersion[8] = {'W', 'X', 'L', 'W', 1, 0, 0, 0};
+constexpr size_t kFixedHeaderSize = 12;
+constexpr size_t kRecordHeaderSize = 6;
+
+uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint16_t ReadU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+// Bytewise as unsigned bytes; a prefix sorts first.
+int Compare(const uint8_t* text, size_t length, std::string_view word) {
+  const size_t common = std::min(length, word.size());
+  int order = common ? std::memcmp(text, word.data(), common) : 0;
+  if (order != 0) {
+    return order;
+  }
+  return length < word.size() ? -1 : (length > word.size() ? 1 : 0);
+}
+
+}  // namespace
+
+XlitWordList::XlitWordList(std::unique_ptr<base::MemoryMappedFile> file)
+    : file_(std::move(file)), data_(file_->data()), length_(file_->length()) {}
+
+XlitWordList::~XlitWordList() = default;
+
+// static
+std::unique_ptr<XlitWordList> XlitWordList::Parse(
+    std::unique_ptr<base::MemoryMappedFile> file) {
+  if (!file || !file->IsValid()) {
+    return nullptr;
+  }
+  const uint8_t* data = file->data();
+  const size_t length = file->length();
+  if (length < sizeof(kMagicAndVersion) ||
+      std::memcmp(data, kMagicAndVersion, sizeof(kMagicAndVersion)) != 0 ||
+      length < kFixedHeaderSize) {
+    return nullptr;
+  }
+  const size_t index_length = ReadU32(data + 8);
+  if (index_length > length - kFixedHeaderSize) {
+    return nullptr;
+  }
+  std::optional<nlohmann::json> index = ParseXlitJson(std::string_view(
+      reinterpret_cast<const char*>(data + kFixedHeaderSize), index_length));
+  if (!index || !index->is_object()) {
+    return nullptr;
+  }
+  auto list = std::unique_ptr<XlitWordList>(new XlitWordList(std::move(file)));
+  const size_t first_block = kFixedHeaderSize + index_length;
+  for (const auto& [language, entry] : index->items()) {
+    if (!entry.is_object()) {
+      return nullptr;
+    }
+    std::optional<int64_t> offset = GetXlitNonNegativeInt(entry, "offset");
+    std::optional<int64_t> count = GetXlitNonNegativeInt(entry, "count");
+    if (!offset || !count) {
+      return nullptr;
+    }
+    const size_t block = static_cast<size_t>(*offset);
+    const size_t words = static_cast<size_t>(*count);
+    if (block < first_block || block > length || words > (length - block) / 4) {
+      return nullptr;
+    }
+    list->index_.emplace(language, ListBlock{block, words});
+  }
+  return list;
+}
+
+std::optional<uint32_t> XlitWordList::Lookup(std::string_view language,
+                                             std::string_view word) const {
+  if (word.empty()) {
+    return std::nullopt;
+  }
+  auto it = index_.find(language);
+  if (it == index_.end() || it->second.count == 0) {
+    return std::nullopt;
+  }
+  const uint8_t* base = data_ + it->second.offset;
+  const size_t room = length_ - it->second.offset;
+  size_t lo = 0;
+  size_t hi = it->second.count;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const size_t record = ReadU32(base + 4 * mid);
+    if (record > room || room - record < kRecordHeaderSize) {
+      return std::nullopt;
+    }
+    const size_t text_length = ReadU16(base + record + 4);
+    if (text_length > room - record - kRecordHeaderSize) {
+      return std::nullopt;
+    }
+    const int order =
+        Compare(base + record + kRecordHeaderSize, text_length, word);
+    if (order == 0) {
+      return ReadU32(base + record);
+    }
+    if (order < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return std::nullopt;
+}

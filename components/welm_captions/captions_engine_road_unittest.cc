@@ -1,0 +1,77 @@
+#include "components/welm_captions/captions_engine_road.h"
+
+#include <sstream>
+
+#include "components/welm_captions/test/captions_test_util.h"
+#include "gtest/gtest.h"
+
+namespace welm_captions {
+namespace {
+
+std::string Wav(uint16_t format,
+                uint16_t channels,
+                uint32_t rate,
+                uint16_t bits,
+                const std::string& data,
+                bool data_first = false) {
+  auto u32 = [](uint32_t v) {
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const std::string fmt = "fmt " + u32(16) + u16(format) + u16(channels) +
+                          u32(rate) + u32(rate * channels * bits / 8) +
+                          u16(channels * bits / 8) + u16(bits);
+  const std::string chunk = "data" + u32(data.size()) + data;
+  const std::string body =
+      data_first ? chunk + fmt : "LIST" + u32(3) + "abc" + '\0' + fmt + chunk;
+  return "RIFF" + u32(4 + body.size()) + "WAVE" + body;
+}
+
+TEST(ParseWavTest, Files) {
+  std::string error;
+  std::optional<WavAudio> audio = ParseWav(
+      Wav(1, 2, 44100, 16, std::string("\x01\x00\xff\xff", 4)), &error);
+  ASSERT_TRUE(audio) << error;
+  EXPECT_EQ(audio->channels, 2);
+  EXPECT_EQ(audio->sample_rate, 44100);
+  EXPECT_EQ(audio->samples, (std::vector<int16_t>{1, -1}));
+
+  struct Case {
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"RIFF", "not a WAV file"},
+      {Wav(3, 1, 16000, 32, "abcd"), "only 16-bit PCM WAV files are supported"},
+      {Wav(1, 0, 16000, 16, "ab"), "no channels or no sample rate"},
+      {Wav(1, 1, 16000, 16, "ab", /*data_first=*/true),
+       "data before the format chunk"},
+      {Wav(1, 1, 16000, 16, "ab").substr(0, 40), "malformed format chunk"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseWav(c.bytes, &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// The road over the espeak-ng clip at 48 kHz stereo with the fixture models.
+TEST(CaptionsEngineRoadTest, RunsOverTheFixtureClip) {
+  std::ostringstream out;
+  EXPECT_TRUE(RunCaptionsEngine(
+      test::FixtureModelsDir(), test::OrtLibraryPath(),
+      test::FixtureSpeechDir().Append("speech_48k_stereo.wav"), "hi", out));
+  EXPECT_NE(out.str().find("48000 Hz, 2 channel(s)"), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("final: "), std::string::npos) << out.str();
+
+  std::ostringstream failed;
+  test::ScopedModelsDir empty;
+  EXPECT_FALSE(RunCaptionsEngine(
+      empty.path(), test::OrtLibraryPath(),
+      test::FixtureSpeechDir().Append("speech_48k_stereo.wav"), "auto",
+      failed));
+  EXPECT_FALSE(RunCaptionsEngine(empty.path(), test::OrtLibraryPath(),
+                                 empty.Join("none.wav"), "auto", failed));
+}
+
+}  // namespace
+}  // namespace welm_captions

@@ -1,0 +1,31 @@
+#include "chrome/app/chrome_main.h"
+
+#include "base/command_line.h"
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
+#include "chrome/browser/chrome_browser_main.h"
+#include "framework/welm_browser_hooks.h"
+#include "shell/shell_roads.h"
+
+namespace {
+
+void RunShellRoad(const base::CommandLine* command_line,
+                  Profile* profile,
+                  base::OnceCallback<void(int)> done) {
+  welm_shell::RunRoad(*command_line, profile, std::move(done));
+}
+
+}  // namespace
+
+int ChromeMain(int argc, const char** argv) {
+  base::CommandLine::Init(argc, argv);
+  const base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+  int verbosity = 0;
+  if (command_line->HasSwitch("v") &&
+      base::StringToInt(command_line->GetSwitchValueASCII("v"), &verbosity)) {
+    logging::SetVlogLevel(verbosity);
+  }
+  return chrome::RunBrowser(*command_line, welm::MakeBrowserHooks(),
+                            base::BindOnce(&RunShellRoad, command_line));
+}

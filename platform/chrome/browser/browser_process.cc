@@ -1,0 +1,3 @@
+#include "chrome/browser/browser_process.h"
+
+BrowserProcess* g_browser_process = nullptr;

@@ -1,0 +1,145 @@
+#include "shell/shell_roads.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/memory/raw_ptr.h"
+#include "shell/captions_engine_road.h"
+#include "shell/text_preparation_road.h"
+#include "shell/xlit_road.h"
+
+namespace welm_shell {
+namespace {
+
+// Road command lines live for the rest of the run: a road may still read its command line after it
+// reported its exit code.
+base::CommandLine* KeepCommandLine(std::unique_ptr<base::CommandLine> command_line) {
+  static std::vector<std::unique_ptr<base::CommandLine>>* kept =
+      new std::vector<std::unique_ptr<base::CommandLine>>();
+  kept->push_back(std::move(command_line));
+  return kept->back().get();
+}
+
+const std::vector<std::string> kCaptionsEngineDemo = {};
+const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO_XLIT_DIR,
+                                            "namaste", "duniya"};
+const std::vector<std::string> kPrepareDemo = {"--lang=hi", "नमस्ते, दुनिया! यह 2,500 रुपये का है।"};
+
+void PrintUsage() {
+  std::printf("usage: welm_shell [--user-data-dir=DIR] [--v=N] <road> [args]\n\nroads:\n");
+  std::printf("  %-10s %s\n", "demo", "run every road on its embedded defaults");
+  for (const Road& road : Roads()) {
+    std::printf("  %-10s %s\n", road.name, road.usage);
+  }
+}
+
+// Runs the demo roads one after the other, then reports the first failing exit code (or 0).
+class DemoRun {
+ public:
+  DemoRun(Profile* profile, base::OnceCallback<void(int)> done)
+      : profile_(profile), done_(std::move(done)) {
+    for (const Road& road : Roads()) {
+      if (road.demo_args) {
+        pending_.push_back(&road);
+      }
+    }
+  }
+
+  static void Start(std::unique_ptr<DemoRun> run) {
+    if (run->pending_.empty()) {
+      std::printf("No road is built yet.\n");
+      std::move(run->done_).Run(0);
+      return;
+    }
+    Next(std::move(run));
+  }
+
+ private:
+  static void Next(std::unique_ptr<DemoRun> run) {
+    if (run->next_ == run->pending_.size()) {
+      base::OnceCallback<void(int)> done = std::move(run->done_);
+      const int result = run->result_;
+      run.reset();
+      std::move(done).Run(result);
+      return;
+    }
+    const Road* road = run->pending_[run->next_++];
+    std::printf("== welm_shell %s\n", road->name);
+    std::fflush(stdout);
+    std::vector<std::string> argv = {road->name};
+    argv.insert(argv.end(), road->demo_args->begin(), road->demo_args->end());
+    base::CommandLine* road_command_line =
+        KeepCommandLine(std::make_unique<base::CommandLine>(argv));
+    Profile* profile = run->profile_;
+    road->run(*road_command_line, profile,
+              base::BindOnce(&DemoRun::OnRoadDone, std::move(run), road->name));
+  }
+
+  static void OnRoadDone(std::unique_ptr<DemoRun> run, const char* name, int result) {
+    std::printf("== %s: %s\n\n", name, result == 0 ? "ok" : "failed");
+    if (result != 0 && run->result_ == 0) {
+      run->result_ = result;
+    }
+    Next(std::move(run));
+  }
+
+  raw_ptr<Profile> profile_;
+  base::OnceCallback<void(int)> done_;
+  std::vector<const Road*> pending_;
+  size_t next_ = 0;
+  int result_ = 0;
+};
+
+}  // namespace
+
+const std::vector<Road>& Roads() {
+  static const std::vector<Road> roads = {
+      {"captions-engine",
+       "[--models-dir=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
+       &RunCaptionsEngineRoad, &kCaptionsEngineDemo},
+      {"prepare", "--lang=hi|ta|bn|en TEXT  prepare a text for translation, step by step",
+       &RunTextPreparationRoad, &kPrepareDemo},
+      {"xlit", "[--lang=hi] [--xlit-dir=DIR] WORD...  transliterate Latin-letter words",
+       &RunXlitRoad, &kXlitDemo},
+  };
+  return roads;
+}
+
+void RunRoad(const base::CommandLine& command_line,
+             Profile* profile,
+             base::OnceCallback<void(int)> done) {
+  std::vector<std::string> args = command_line.GetArgs();
+  if (args.empty() || args[0] == "help") {
+    PrintUsage();
+    std::move(done).Run(args.empty() ? 2 : 0);
+    return;
+  }
+  const std::string name = args[0];
+  if (name == "demo") {
+    DemoRun::Start(std::make_unique<DemoRun>(profile, std::move(done)));
+    return;
+  }
+  for (const Road& road : Roads()) {
+    if (name == road.name) {
+      // The road sees the switches and the arguments after its name.
+      auto road_command_line = std::make_unique<base::CommandLine>(command_line.GetProgram());
+      for (const auto& [key, value] : command_line.GetSwitches()) {
+        road_command_line->AppendSwitchASCII(key, value);
+      }
+      for (size_t i = 1; i < args.size(); ++i) {
+        road_command_line->AppendArg(args[i]);
+      }
+      road.run(*KeepCommandLine(std::move(road_command_line)), profile, std::move(done));
+      return;
+    }
+  }
+  std::fprintf(stderr, "welm_shell: unknown road \"%s\"\n\n", name.c_str());
+  PrintUsage();
+  std::move(done).Run(2);
+}
+
+}  // namespace welm_shell
