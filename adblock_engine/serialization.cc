@@ -136,12 +136,28 @@ class Reader {
 }  // namespace
 
 uint64_t Checksum(std::string_view data) {
-  uint64_t h = 14695981039346656037ull;
-  for (char c : data) {
-    h ^= static_cast<uint8_t>(c);
-    h *= 1099511628211ull;
+  // Eight bytes at a time (little endian) with a multiply-xorshift mix: it
+  // catches damage, not forgery, and keeps a restore's checksum cheap.
+  constexpr uint64_t kMul = 0xff51afd7ed558ccdull;
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ data.size();
+  size_t i = 0;
+  auto mix = [&](uint64_t word) {
+    h = (h ^ word) * kMul;
+    h ^= h >> 29;
+  };
+  for (; i + 8 <= data.size(); i += 8) {
+    uint64_t word = 0;
+    for (int k = 0; k < 8; ++k)
+      word |= static_cast<uint64_t>(static_cast<uint8_t>(data[i + k]))
+              << (8 * k);
+    mix(word);
   }
-  return h;
+  uint64_t tail = 0;
+  for (int k = 0; i < data.size(); ++i, ++k)
+    tail |= static_cast<uint64_t>(static_cast<uint8_t>(data[i])) << (8 * k);
+  mix(tail);
+  h ^= h >> 32;
+  return h * kMul;
 }
 
 std::string SerializeFilters(const std::vector<NetworkFilter>& network,

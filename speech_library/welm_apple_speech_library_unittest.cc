@@ -13,6 +13,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <numbers>
@@ -346,6 +347,9 @@ std::vector<float> Ramp(float first, size_t count) {
 }
 
 void LibraryEnvironment::TearDown() {
+  if (g_record_dir) {
+    std::filesystem::remove_all(*g_record_dir);
+  }
   const std::set<std::string> kFinals = {"status", "done", "stopped",
                                          "translated"};
   std::lock_guard<std::mutex> lock(Recorder::AllMutex());

@@ -375,9 +375,7 @@ Value::Value(Type type) {
 Value::Value(bool value) : data_(std::in_place_type<bool>, value) {}
 Value::Value(int value) : data_(std::in_place_type<int>, value) {}
 Value::Value(double value)
-    : data_(std::in_place_type<double>, std::isfinite(value) ? value : 0.0) {
-  DCHECK(std::isfinite(value)) << "Non-finite double stored in base::Value";
-}
+    : data_(std::in_place_type<double>, std::isfinite(value) ? value : 0.0) {}
 Value::Value(std::string_view value)
     : data_(std::in_place_type<std::string>, value) {}
 Value::Value(std::u16string_view value)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "adblock_bridge/adblock_bridge.h"
 #include "base/base64.h"
 #include "base/command_line.h"
 #include "base/files/file_util.h"

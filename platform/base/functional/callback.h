@@ -18,10 +18,8 @@ namespace base {
 namespace internal {
 
 // Runs |first| then hands its result to |then|.
-template <typename R, typename ThenR, typename ThenSig, typename... Args>
-struct ThenHelper;
-template <typename R, typename ThenR, typename... ThenArgs, typename... Args>
-struct ThenHelper<R, ThenR, ThenR(ThenArgs...), Args...> {
+template <typename R, typename ThenR, typename... Args>
+struct ThenHelper {
   template <typename First, typename Then>
   static auto Make() {
     return [](First first, Then then, Args... args) -> ThenR {

@@ -135,6 +135,7 @@ TEST(JSONReaderTest, ErrorsNameLineAndColumn) {
       {"[\"ok\xC3\"]",
        "Line: 1, column: 5, Unsupported encoding. JSON must be UTF-8."},
       {"1 2", "Line: 1, column: 3, Unexpected data after root element."},
+      {"[1e400]", "Line: 1, column: 2, Number cannot be represented."},
   };
   for (const Case& c : cases) {
     JSONReader::Result result = JSONReader::ReadAndReturnValueWithError(c.json);

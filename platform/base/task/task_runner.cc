@@ -16,6 +16,51 @@ thread_local scoped_refptr<SingleThreadTaskRunner>* t_current_single_thread =
 
 namespace internal {
 
+namespace {
+
+// Carries a task and its reply. The reply is run, or else destroyed, on the
+// sequence that posted both, so that what it holds never leaves that sequence.
+class PostTaskAndReplyRelay {
+ public:
+  PostTaskAndReplyRelay(const Location& from_here,
+                        OnceClosure task,
+                        OnceClosure reply,
+                        scoped_refptr<SequencedTaskRunner> origin)
+      : from_here_(from_here),
+        task_(std::move(task)),
+        reply_(std::move(reply)),
+        origin_(std::move(origin)) {}
+  PostTaskAndReplyRelay(PostTaskAndReplyRelay&&) = default;
+  PostTaskAndReplyRelay& operator=(PostTaskAndReplyRelay&&) = delete;
+
+  ~PostTaskAndReplyRelay() {
+    if (reply_ && !origin_->RunsTasksInCurrentSequence()) {
+      origin_->PostTask(from_here_,
+                        BindOnce([](OnceClosure) {}, std::move(reply_)));
+    }
+  }
+
+  static void RunTaskAndPostReply(PostTaskAndReplyRelay relay) {
+    std::move(relay.task_).Run();
+    scoped_refptr<SequencedTaskRunner> origin = relay.origin_;
+    const Location from_here = relay.from_here_;
+    origin->PostTask(from_here, BindOnce(&PostTaskAndReplyRelay::RunReply,
+                                         std::move(relay)));
+  }
+
+ private:
+  static void RunReply(PostTaskAndReplyRelay relay) {
+    std::move(relay.reply_).Run();
+  }
+
+  Location from_here_;
+  OnceClosure task_;
+  OnceClosure reply_;
+  scoped_refptr<SequencedTaskRunner> origin_;
+};
+
+}  // namespace
+
 bool PostTaskAndReplyImpl(TaskRunner* runner,
                           const Location& from_here,
                           OnceClosure task,
@@ -25,18 +70,11 @@ bool PostTaskAndReplyImpl(TaskRunner* runner,
   CHECK(SequencedTaskRunner::HasCurrentDefault())
       << "PostTaskAndReply needs a sequence to reply to ("
       << from_here.ToString() << ")";
-  scoped_refptr<SequencedTaskRunner> origin =
-      SequencedTaskRunner::GetCurrentDefault();
   return runner->PostTask(
-      from_here,
-      BindOnce(
-          [](OnceClosure task, OnceClosure reply,
-             scoped_refptr<SequencedTaskRunner> origin,
-             const Location& from_here) {
-            std::move(task).Run();
-            origin->PostTask(from_here, std::move(reply));
-          },
-          std::move(task), std::move(reply), std::move(origin), from_here));
+      from_here, BindOnce(&PostTaskAndReplyRelay::RunTaskAndPostReply,
+                          PostTaskAndReplyRelay(
+                              from_here, std::move(task), std::move(reply),
+                              SequencedTaskRunner::GetCurrentDefault())));
 }
 
 }  // namespace internal

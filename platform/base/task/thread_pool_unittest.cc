@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/run_loop.h"
 #include "base/synchronization/lock.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/task/bind_post_task.h"
@@ -258,6 +260,37 @@ TEST(ThreadPoolShutdownTest, ShutdownRunsBlockingTasksAndRefusesOthers) {
   EXPECT_EQ(1, block_runs.load());
   EXPECT_EQ(0, skip_runs.load());
   EXPECT_FALSE(ThreadPool::PostTask(FROM_HERE, BindOnce([] {})));
+  ThreadPoolInstance::Set(nullptr);
+}
+
+TEST(ThreadPoolShutdownTest,
+     ReplyOfASkippedTaskIsDestroyedOnThePostingSequence) {
+  test::SingleThreadTaskEnvironment task_environment;
+  ThreadPoolInstance::CreateAndStartWithDefaultParams("Test");
+  WaitableEvent hold;
+  auto sequence = ThreadPool::CreateSequencedTaskRunner({});
+  sequence->PostTask(FROM_HERE,
+                     BindOnce(&WaitableEvent::Wait, Unretained(&hold)));
+  std::optional<bool> destroyed_on_main;
+  sequence->PostTaskAndReply(
+      FROM_HERE, BindOnce([] {}),
+      BindOnce([](std::unique_ptr<DestructionProbe>) {},
+               std::make_unique<DestructionProbe>(
+                   SequencedTaskRunner::GetCurrentDefault(),
+                   BindOnce([](std::optional<bool>* out,
+                               bool on_sequence) { *out = on_sequence; },
+                            &destroyed_on_main))));
+  std::thread releaser([&hold] {
+    while (ThreadPool::PostTask(FROM_HERE, BindOnce([] {}))) {
+      PlatformThread::YieldCurrentThread();
+    }
+    hold.Signal();
+  });
+  ThreadPoolInstance::Get()->Shutdown();
+  releaser.join();
+  RunLoop().RunUntilIdle();
+  ASSERT_TRUE(destroyed_on_main.has_value());
+  EXPECT_TRUE(*destroyed_on_main);
   ThreadPoolInstance::Set(nullptr);
 }
 

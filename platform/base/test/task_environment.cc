@@ -42,8 +42,16 @@ class TaskEnvironment::MockClock : public TickClock, public Clock {
   }
 
  private:
-  static TimeTicks MockTicksNow() { return g_instance.load()->NowTicks(); }
-  static Time MockTimeNow() { return g_instance.load()->Now(); }
+  // A thread that read the override just before the environment ended falls
+  // back to the system clocks.
+  static TimeTicks MockTicksNow() {
+    MockClock* clock = g_instance.load();
+    return clock ? clock->NowTicks() : subtle::TimeTicksNowIgnoringOverride();
+  }
+  static Time MockTimeNow() {
+    MockClock* clock = g_instance.load();
+    return clock ? clock->Now() : subtle::TimeNowIgnoringOverride();
+  }
 
   static std::atomic<MockClock*> g_instance;
 

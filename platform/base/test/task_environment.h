@@ -51,8 +51,8 @@ class TaskEnvironment : public internal::ThreadTaskQueue::IdleHandler {
   scoped_refptr<SingleThreadTaskRunner> GetMainThreadTaskRunner();
   bool MainThreadIsIdle();
 
-  // Runs main-thread and pool tasks until none is ready anywhere. Does not
-  // advance mock time.
+  // Runs main-thread and pool tasks until neither has a ready task (named
+  // threads are not waited for). Does not advance mock time.
   void RunUntilIdle();
   // MOCK_TIME only: runs every task due within |delta|, in run-time order,
   // advancing the clock to each; the clock ends |delta| later.

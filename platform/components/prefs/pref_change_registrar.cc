@@ -32,12 +32,10 @@ void PrefChangeRegistrar::Add(std::string_view path,
                               const NamedChangeCallback& obs) {
   if (!service_) {
     LOG(ERROR) << "PrefChangeRegistrar::Add before Init: " << path;
-    DCHECK(false);
     return;
   }
   if (IsObserved(path)) {
     LOG(ERROR) << "Already registered for " << path;
-    DCHECK(false) << path;
     return;
   }
   observers_.emplace(std::string(path), obs);

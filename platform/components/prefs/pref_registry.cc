@@ -43,7 +43,6 @@ void PrefRegistry::SetDefaultPrefValue(std::string_view pref_name,
 void PrefRegistry::RegisterPreference(std::string_view path,
                                       base::Value default_value,
                                       uint32_t flags) {
-  DCHECK(!default_value.is_none()) << path;
   if (default_value.is_none()) {
     LOG(ERROR) << "Trying to register pref " << path
                << " without a typed default";

@@ -269,7 +269,6 @@ const base::Value* PrefService::GetPreferenceValueChecked(
   const Preference* pref = FindPreference(path);
   if (!pref) {
     LOG(ERROR) << "Trying to read an unregistered pref: " << path;
-    DCHECK(false) << path;
     return nullptr;
   }
   const bool compatible = pref->GetType() == type ||
@@ -278,7 +277,6 @@ const base::Value* PrefService::GetPreferenceValueChecked(
   if (!compatible) {
     LOG(ERROR) << "Pref " << path << " is of type " << pref->GetType()
                << ", read as " << type;
-    DCHECK(false) << path;
     return nullptr;
   }
   return pref->GetValue();
@@ -321,7 +319,6 @@ const base::Value& PrefService::GetValue(std::string_view path) const {
   const Preference* pref = FindPreference(path);
   if (!pref) {
     LOG(ERROR) << "Trying to read an unregistered pref: " << path;
-    DCHECK(false) << path;
     return EmptyValueOfType(base::Value::Type::NONE);
   }
   return *pref->GetValue();
@@ -386,7 +383,6 @@ void PrefService::SetUserPrefValue(std::string_view path,
   const Preference* pref = FindPreference(path);
   if (!pref) {
     LOG(ERROR) << "Trying to write an unregistered pref: " << path;
-    DCHECK(false) << path;
     return;
   }
   if (pref->GetType() == base::Value::Type::DOUBLE && new_value.is_int()) {
@@ -395,7 +391,6 @@ void PrefService::SetUserPrefValue(std::string_view path,
   if (pref->GetType() != new_value.type()) {
     LOG(ERROR) << "Trying to set pref " << path << " of type "
                << pref->GetType() << " to value of type " << new_value.type();
-    DCHECK(false) << path;
     return;
   }
   user_pref_store_->SetValue(std::string(path), std::move(new_value),
@@ -447,7 +442,6 @@ void PrefService::ClearPref(std::string_view path) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!FindPreference(path)) {
     LOG(ERROR) << "Trying to clear an unregistered pref: " << path;
-    DCHECK(false) << path;
     return;
   }
   user_pref_store_->RemoveValue(path, GetWriteFlags(path));

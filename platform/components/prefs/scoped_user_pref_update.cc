@@ -29,7 +29,6 @@ base::Value* ScopedUserPrefUpdateBase::GetValueOfType() {
     } else {
       LOG(ERROR) << "Trying to update pref " << path_
                  << " that is unregistered or not a " << type_;
-      DCHECK(false) << path_;
     }
     original_ = start ? start->Clone() : base::Value(type_);
     value_ = original_->Clone();

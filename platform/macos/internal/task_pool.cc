@@ -20,7 +20,7 @@ TaskPool& TaskPool::Get() {
 void TaskPool::Submit(std::function<void()> job) {
   std::lock_guard<std::mutex> lock(mutex_);
   jobs_.push_back(std::move(job));
-  if (idle_workers_ > jobs_.size() - 1) {
+  if (idle_workers_ >= jobs_.size()) {
     work_available_.notify_one();
     return;
   }

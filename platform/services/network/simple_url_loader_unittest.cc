@@ -187,6 +187,34 @@ TEST_F(SimpleURLLoaderHttpTest, FollowsRedirectsAndReportsEach) {
   EXPECT_EQ(loader->GetFinalURL(), server_.GetURL("/file.txt"));
 }
 
+TEST_F(SimpleURLLoaderHttpTest, CredentialsStayBehindOnCrossOriginRedirect) {
+  TestHttpServer other;
+  other.AddRoute({.path = "/landing", .body = "landed"});
+  ASSERT_TRUE(other.Start());
+  TestHttpServer first;
+  first.AddRedirect("/same", "/away");
+  first.AddRedirect("/away", other.GetURL("/landing").spec());
+  ASSERT_TRUE(first.Start());
+
+  auto request = std::make_unique<ResourceRequest>();
+  request->url = first.GetURL("/same");
+  request->headers.SetHeader("Authorization", "Bearer secret");
+  request->headers.SetHeader("X-Kept", "1");
+  auto loader =
+      SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
+  std::unique_ptr<std::string> body = Fetch(loader.get());
+  ASSERT_TRUE(body);
+  EXPECT_EQ(*body, "landed");
+
+  auto first_requests = first.GetRequests();
+  ASSERT_EQ(first_requests.size(), 2u);
+  EXPECT_EQ(first_requests[1].headers["authorization"], "Bearer secret");
+  auto other_requests = other.GetRequests();
+  ASSERT_EQ(other_requests.size(), 1u);
+  EXPECT_EQ(other_requests[0].headers.count("authorization"), 0u);
+  EXPECT_EQ(other_requests[0].headers["x-kept"], "1");
+}
+
 TEST_F(SimpleURLLoaderHttpTest, DestroyedInRedirectCallbackStopsThere) {
   std::unique_ptr<SimpleURLLoader> loader =
       MakeLoader(server_.GetURL("/redirect"));

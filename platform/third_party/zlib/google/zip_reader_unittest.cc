@@ -166,6 +166,27 @@ TEST(ZipReaderTest, FlippedByteIsAnErrorAndSparesOtherEntries) {
   }
 }
 
+// minizip skips its CRC check when a deflate stream ends before the declared
+// size; the reader must still fail such an entry.
+TEST(ZipReaderTest, EntryShorterThanDeclaredIsAnError) {
+  std::string zip = MakeZip({{"short.txt", std::string(1000, 's'), true}});
+  auto bump_size = [&zip](size_t offset) {
+    zip[offset] = static_cast<char>(static_cast<uint8_t>(zip[offset]) + 10);
+  };
+  // Uncompressed size: offset 22 of the local header, 24 of the central one.
+  bump_size(22);
+  bump_size(zip.find(std::string("PK\x01\x02", 4)) + 24);
+
+  ZipReader reader;
+  ASSERT_TRUE(reader.OpenFromString(zip));
+  const ZipReader::Entry* entry = reader.Next();
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->original_size, 1010);
+  std::string content;
+  EXPECT_FALSE(reader.ExtractCurrentEntryToString(1 << 20, &content));
+  EXPECT_TRUE(content.empty());
+}
+
 TEST(ZipReaderTest, RefusesWhatIsNotAnArchive) {
   std::string zip = MakeZip({{"a.txt", "alpha"}});
   const std::string cases[] = {"",
