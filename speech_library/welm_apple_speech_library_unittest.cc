@@ -739,7 +739,7 @@ TEST_F(WelmAppleSpeechLibraryTest, ResampledSineInChunksEqualsOneBlock) {
     }
   }
   EXPECT_LT(max_difference, 1e-5);
-  EXPECT_LT(max_error, 1e-3);
+  EXPECT_LT(max_error, 1e-4);
 }
 
 }  // namespace

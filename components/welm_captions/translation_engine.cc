@@ -5,6 +5,7 @@
 
 #include "base/json/json_reader.h"
 #include "base/logging.h"
+#include "base/memory/ptr_util.h"
 #include "components/welm_captions/model_pack_reader.h"
 #include "components/welm_captions/ort_runtime.h"
 #include "sentencepiece_processor.h"

@@ -10,6 +10,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/time/time.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/speech/chrome_speech_recognition_service.h"
 #include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
@@ -22,6 +23,7 @@ namespace speech {
 namespace {
 
 constexpr char kPrimaryLanguage[] = "hi";
+constexpr base::TimeDelta kServiceIdleTimeout = base::Microseconds(5000000);
 
 }  // namespace
 
@@ -41,6 +43,7 @@ void ChromeSpeechRecognitionService::LaunchSpeechService() {
       speech_recognition_service_.BindNewPipeAndPassReceiver(),
       kSpeechRecognitionServiceDisplayName, kSpeechRecognitionSandbox);
   speech_recognition_service_.reset_on_disconnect();
+  speech_recognition_service_.reset_on_idle_timeout(kServiceIdleTimeout);
   speech_recognition_service_->SetSodaPaths(
       library_path, {{kPrimaryLanguage, models_dir}}, kPrimaryLanguage);
   const PrefService* prefs = profile_ ? profile_->GetPrefs() : nullptr;

@@ -93,8 +93,8 @@ class OnceCallback<R(Args...)> {
   template <typename ThenR, typename... ThenArgs>
   OnceCallback<ThenR(Args...)> Then(OnceCallback<ThenR(ThenArgs...)> then) && {
     CHECK(then);
-    auto relay = internal::ThenHelper<R, ThenR, ThenR(ThenArgs...), Args...>::
-        template Make<OnceCallback, OnceCallback<ThenR(ThenArgs...)>>();
+    auto relay = internal::ThenHelper<R, ThenR, Args...>::template Make<
+        OnceCallback, OnceCallback<ThenR(ThenArgs...)>>();
     return internal::BindImpl<true>(std::move(relay), std::move(*this),
                                     std::move(then));
   }

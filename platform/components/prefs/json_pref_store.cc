@@ -253,16 +253,6 @@ void JsonPrefStore::SchedulePendingLossyWrites() {
   }
 }
 
-void JsonPrefStore::OnStoreDeletionFromDisk() {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // The file is gone with the profile: nothing pending may recreate it.
-  if (writer_.HasPendingWrite()) {
-    writer_.DoScheduledWrite();
-  }
-  pending_lossy_write_ = false;
-  read_only_ = true;
-}
-
 std::optional<std::string> JsonPrefStore::SerializeData() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   pending_lossy_write_ = false;

@@ -70,7 +70,6 @@ class JsonPrefStore final : public PersistentPrefStore,
       base::OnceClosure synchronous_done_callback =
           base::OnceClosure()) override;
   void SchedulePendingLossyWrites() override;
-  void OnStoreDeletionFromDisk() override;
 
   const base::FilePath& path() const { return path_; }
 

@@ -95,7 +95,7 @@ TEST_P(ConverterRateTest, ResamplesSineAccuratelyInChunksAndAtOnce) {
         max_error,
         std::abs(at_once[n] - 0.5 * std::sin(2 * std::numbers::pi * 440 * t)));
   }
-  EXPECT_LT(max_error, 1e-3);
+  EXPECT_LT(max_error, 2e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates,

@@ -57,6 +57,7 @@ void SpeechRecognitionContextProxy::BindRecognizer(
 
 void SpeechRecognitionServiceProxy::BindSpeechRecognitionContext(
     mojo::PendingReceiver<SpeechRecognitionContext> context) {
+  BindThrough(context);
   endpoint()->Send(kBindSpeechRecognitionContext,
                    MakeHandleMessage<&Service::BindSpeechRecognitionContext>(
                        std::move(context)));
@@ -81,6 +82,7 @@ void SpeechRecognitionServiceProxy::SetSodaParams(bool mask_offensive_words) {
 
 void SpeechRecognitionServiceProxy::BindWelmCaptionTranslator(
     mojo::PendingReceiver<WelmCaptionTranslator> receiver) {
+  BindThrough(receiver);
   endpoint()->Send(kBindWelmCaptionTranslator,
                    MakeHandleMessage<&Service::BindWelmCaptionTranslator>(
                        std::move(receiver)));
@@ -88,6 +90,7 @@ void SpeechRecognitionServiceProxy::BindWelmCaptionTranslator(
 
 void SpeechRecognitionServiceProxy::BindWelmAudioTapSource(
     mojo::PendingRemote<WelmAudioTapSource> tap_source) {
+  BindThrough(tap_source);
   endpoint()->Send(kBindWelmAudioTapSource,
                    MakeHandleMessage<&Service::BindWelmAudioTapSource>(
                        std::move(tap_source)));

@@ -36,6 +36,7 @@ class Echo {
   virtual void Say(const std::string& text, EchoCallback callback) = 0;
   virtual void Note(const std::string& text) = 0;
   virtual void SetLevel(int32_t level) = 0;  // Level must be 0..2.
+  virtual void Clone(PendingReceiver<Echo> receiver) = 0;
 };
 
 bool ValidateSayReply(const std::string&, const int32_t& count) {
@@ -75,7 +76,18 @@ class EchoProxy : public Echo, public InterfaceProxy {
                             },
                             level));
   }
+  void Clone(PendingReceiver<Echo> receiver) override;
 };
+
+void EchoProxy::Clone(PendingReceiver<Echo> receiver) {
+  BindThrough(receiver);
+  endpoint()->Send(3, base::BindOnce(
+                          [](PendingReceiver<Echo> receiver, void* impl) {
+                            static_cast<Echo*>(impl)->Clone(std::move(receiver));
+                            return true;
+                          },
+                          std::move(receiver)));
+}
 
 class EchoImpl : public Echo {
  public:
@@ -98,6 +110,10 @@ class EchoImpl : public Echo {
   }
   void Note(const std::string& text) override { notes.push_back(text); }
   void SetLevel(int32_t level) override { levels.push_back(level); }
+  void Clone(PendingReceiver<Echo> receiver) override {
+    clones.Add(this, std::move(receiver));
+  }
+  ReceiverSet<Echo> clones;
 
   std::vector<std::string> notes;
   std::vector<int32_t> levels;
@@ -335,6 +351,37 @@ TEST_F(BindingsTest, BadMessageCallbackReportsAfterTheMethodReturned) {
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(disconnected);
   EXPECT_EQ(errors_, std::vector<std::string>{"late refusal"});
+}
+
+// An idle-tracked remote resets itself once nothing was sent for the timeout and no pipe bound
+// through it lives.
+TEST(BindingsIdleTest, RemoteResetsWhenIdle) {
+  base::test::TaskEnvironment task_environment(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  EchoImpl impl;
+  Remote<Echo> remote;
+  Receiver<Echo> receiver(&impl, remote.BindNewPipeAndPassReceiver());
+  bool receiver_disconnected = false;
+  receiver.set_disconnect_handler(
+      base::BindOnce([](bool* d) { *d = true; }, &receiver_disconnected));
+  remote.reset_on_idle_timeout(base::Seconds(5));
+  task_environment.FastForwardBy(base::Seconds(4));
+  remote->Note("still here");
+  task_environment.FastForwardBy(base::Seconds(4));
+  EXPECT_TRUE(remote.is_bound());
+
+  Remote<Echo> child;
+  remote->Clone(child.BindNewPipeAndPassReceiver());
+  task_environment.FastForwardBy(base::Seconds(30));
+  EXPECT_TRUE(remote.is_bound());
+  EXPECT_EQ(impl.clones.size(), 1u);
+
+  child.reset();
+  task_environment.FastForwardBy(base::Seconds(4));
+  EXPECT_TRUE(remote.is_bound());
+  task_environment.FastForwardBy(base::Seconds(2));
+  EXPECT_FALSE(remote.is_bound());
+  EXPECT_TRUE(receiver_disconnected);
 }
 
 TEST_F(BindingsTest, ReceiverSetKnowsCurrentReceiverAndDropsClosedOnes) {

@@ -43,6 +43,7 @@ class PendingReceiver {
   PendingRemote<Interface> InitWithNewPipeAndPassRemote();
 
   scoped_refptr<internal::Pipe> PassPipe() { return std::move(pipe_); }
+  internal::Pipe* internal_pipe() const { return pipe_.get(); }
 
  private:
   scoped_refptr<internal::Pipe> pipe_;

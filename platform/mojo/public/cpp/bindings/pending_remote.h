@@ -46,6 +46,7 @@ class PendingRemote {
   PendingReceiver<Interface> InitWithNewPipeAndPassReceiver();
 
   scoped_refptr<internal::Pipe> PassPipe() { return std::move(pipe_); }
+  internal::Pipe* internal_pipe() const { return pipe_.get(); }
 
  private:
   scoped_refptr<internal::Pipe> pipe_;

@@ -28,6 +28,11 @@ class InterfaceProxy {
 
  protected:
   internal::RemoteEndpoint* endpoint() const { return endpoint_; }
+  // For a pending end passed in a message of this proxy: it counts as bound through the remote.
+  template <typename Pending>
+  void BindThrough(const Pending& pending) {
+    endpoint_->AttachBoundPipe(pending.internal_pipe());
+  }
 
  private:
   internal::RemoteEndpoint* const endpoint_;
@@ -91,6 +96,13 @@ class Remote {
   void set_disconnect_handler(base::OnceClosure handler) {
     DCHECK(is_bound());
     endpoint_->set_disconnect_handler(std::move(handler));
+  }
+  // Resets the remote (closing its pipe) once it has been idle for `timeout`: no message sent through
+  // it meanwhile and no pipe bound through it (see InterfaceProxy::BindThrough) still alive.
+  void reset_on_idle_timeout(base::TimeDelta timeout) {
+    DCHECK(is_bound());
+    endpoint_->EnableIdleTracking(
+        timeout, base::BindOnce(&Remote::reset, base::Unretained(this)));
   }
   void reset_on_disconnect() {
     set_disconnect_handler(

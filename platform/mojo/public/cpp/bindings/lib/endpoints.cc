@@ -198,6 +198,39 @@ void RemoteEndpoint::Send(uint32_t method_index, Message message) {
   if (pipe()) {
     pipe()->Send(side(), method_index, std::move(message));
   }
+  if (connection_group_) {
+    RestartIdleTimer();
+  }
+}
+
+void RemoteEndpoint::EnableIdleTracking(base::TimeDelta timeout,
+                                        base::OnceClosure on_idle) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  idle_timeout_ = timeout;
+  on_idle_ = std::move(on_idle);
+  connection_group_ = base::MakeRefCounted<ConnectionGroup>(base::BindRepeating(
+      &RemoteEndpoint::RestartIdleTimer, idle_weak_factory_.GetWeakPtr()));
+  RestartIdleTimer();
+}
+
+void RemoteEndpoint::AttachBoundPipe(Pipe* pipe) {
+  if (connection_group_ && pipe) {
+    pipe->AttachConnectionGroupRef(connection_group_->AddRef());
+  }
+}
+
+void RemoteEndpoint::RestartIdleTimer() {
+  idle_timer_.Start(FROM_HERE, idle_timeout_,
+                    base::BindOnce(&RemoteEndpoint::OnIdleTimer,
+                                   idle_weak_factory_.GetWeakPtr()));
+}
+
+void RemoteEndpoint::OnIdleTimer() {
+  if (connection_group_->HasRefs() || !on_idle_) {
+    return;
+  }
+  // The handler may destroy this endpoint.
+  std::move(on_idle_).Run();
 }
 
 void RemoteEndpoint::Accept(uint32_t method_index, Message message) {

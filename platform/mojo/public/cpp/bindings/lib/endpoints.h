@@ -13,6 +13,9 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
+#include "mojo/public/cpp/bindings/lib/connection_group.h"
 #include "mojo/public/cpp/bindings/lib/pipe.h"
 
 namespace mojo::internal {
@@ -102,6 +105,12 @@ class RemoteEndpoint : public EndpointBase {
 
   void Send(uint32_t method_index, Message message);
 
+  // Runs `on_idle` once no message has been sent for `timeout` and no pipe bound through this end
+  // (see AttachBoundPipe) lives any more.
+  void EnableIdleTracking(base::TimeDelta timeout, base::OnceClosure on_idle);
+  // Counts `pipe`, passed in a message sent through this end, as bound through it while it lives.
+  void AttachBoundPipe(Pipe* pipe);
+
   // Wraps a reply callback so that the implementation's answer travels back
   // through the pipe and runs `callback` on this end's sequence, after
   // `validate` accepted it. An unanswered or late reply for a closed pipe never
@@ -119,6 +128,15 @@ class RemoteEndpoint : public EndpointBase {
   void Accept(uint32_t method_index, Message message) override;
 
  private:
+  void RestartIdleTimer();
+  void OnIdleTimer();
+
+  base::TimeDelta idle_timeout_;
+  base::OneShotTimer idle_timer_;
+  base::OnceClosure on_idle_;
+  scoped_refptr<ConnectionGroup> connection_group_;
+  base::WeakPtrFactory<RemoteEndpoint> idle_weak_factory_{this};
+
   template <typename... Args>
   struct ReplyThunk {
     using Validator = bool (*)(const std::decay_t<Args>&...);

@@ -90,6 +90,11 @@ bool Pipe::IsPeerClosed(Side side) const {
   return ends_[side == kReceiverSide ? kRemoteSide : kReceiverSide].closed;
 }
 
+void Pipe::AttachConnectionGroupRef(scoped_refptr<ConnectionGroup::Ref> ref) {
+  base::AutoLock guard(lock_);
+  connection_group_refs_.push_back(std::move(ref));
+}
+
 void Pipe::ScheduleDeliveryLocked(Side side) {
   End& end = ends_[side];
   end.task_runner->PostTask(

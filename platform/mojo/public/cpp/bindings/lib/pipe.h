@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "base/functional/callback.h"
 #include "base/memory/ref_counted.h"
 #include "base/memory/weak_ptr.h"
 #include "base/synchronization/lock.h"
 #include "base/task/sequenced_task_runner.h"
+#include "mojo/public/cpp/bindings/lib/connection_group.h"
 
 namespace mojo::internal {
 
@@ -58,6 +60,9 @@ class Pipe : public base::RefCountedThreadSafe<Pipe> {
 
   bool IsPeerClosed(Side side) const;
 
+  // Keeps `ref` as long as the pipe lives (an end of it is held or bound anywhere).
+  void AttachConnectionGroupRef(scoped_refptr<ConnectionGroup::Ref> ref);
+
  private:
   friend class base::RefCountedThreadSafe<Pipe>;
   ~Pipe();
@@ -88,6 +93,7 @@ class Pipe : public base::RefCountedThreadSafe<Pipe> {
 
   mutable base::Lock lock_;
   End ends_[2];
+  std::vector<scoped_refptr<ConnectionGroup::Ref>> connection_group_refs_;
 };
 
 }  // namespace mojo::internal
