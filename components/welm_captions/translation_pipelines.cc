@@ -8,7 +8,6 @@
 #include "base/strings/string_util.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/scoped_blocking_call.h"
-#include "base/threading/thread_restrictions.h"
 #include "components/welm_captions/indic_detokenizer.h"
 #include "components/welm_captions/indic_text_normalizer.h"
 #include "components/welm_captions/indic_tokenizer.h"
@@ -298,7 +297,6 @@ std::vector<std::optional<std::string>> RunInParallel(
   RunJobs(engine, texts, source, target, next_index, results);
   {
     base::ScopedBlockingCall blocking(FROM_HERE, base::BlockingType::WILL_BLOCK);
-    base::ScopedAllowBaseSyncPrimitives allow_join;
     for (std::thread& worker : workers) {
       worker.join();
     }

@@ -10,7 +10,7 @@ ConnectionGroup::Ref::Ref(scoped_refptr<ConnectionGroup> group)
     : group_(std::move(group)) {}
 
 ConnectionGroup::Ref::~Ref() {
-  group_->Release();
+  group_->ReleaseConnectionRef();
 }
 
 ConnectionGroup::ConnectionGroup(base::RepeatingClosure on_unreferenced)
@@ -19,7 +19,7 @@ ConnectionGroup::ConnectionGroup(base::RepeatingClosure on_unreferenced)
 
 ConnectionGroup::~ConnectionGroup() = default;
 
-scoped_refptr<ConnectionGroup::Ref> ConnectionGroup::AddRef() {
+scoped_refptr<ConnectionGroup::Ref> ConnectionGroup::AddConnectionRef() {
   {
     base::AutoLock guard(lock_);
     ++refs_;
@@ -32,7 +32,7 @@ bool ConnectionGroup::HasRefs() const {
   return refs_ > 0;
 }
 
-void ConnectionGroup::Release() {
+void ConnectionGroup::ReleaseConnectionRef() {
   {
     base::AutoLock guard(lock_);
     if (--refs_ > 0) {

@@ -30,13 +30,13 @@ class ConnectionGroup : public base::RefCountedThreadSafe<ConnectionGroup> {
   ConnectionGroup(const ConnectionGroup&) = delete;
   ConnectionGroup& operator=(const ConnectionGroup&) = delete;
 
-  scoped_refptr<Ref> AddRef();
+  scoped_refptr<Ref> AddConnectionRef();
   bool HasRefs() const;
 
  private:
   friend class base::RefCountedThreadSafe<ConnectionGroup>;
   ~ConnectionGroup();
-  void Release();
+  void ReleaseConnectionRef();
 
   const base::RepeatingClosure on_unreferenced_;
   const scoped_refptr<base::SequencedTaskRunner> task_runner_;

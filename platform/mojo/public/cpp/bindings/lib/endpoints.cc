@@ -215,7 +215,7 @@ void RemoteEndpoint::EnableIdleTracking(base::TimeDelta timeout,
 
 void RemoteEndpoint::AttachBoundPipe(Pipe* pipe) {
   if (connection_group_ && pipe) {
-    pipe->AttachConnectionGroupRef(connection_group_->AddRef());
+    pipe->AttachConnectionGroupRef(connection_group_->AddConnectionRef());
   }
 }
 
