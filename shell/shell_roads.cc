@@ -9,6 +9,7 @@
 #include "base/functional/bind.h"
 #include "base/memory/raw_ptr.h"
 #include "shell/captions_engine_road.h"
+#include "shell/models_road.h"
 #include "shell/text_preparation_road.h"
 #include "shell/xlit_road.h"
 
@@ -27,6 +28,7 @@ base::CommandLine* KeepCommandLine(std::unique_ptr<base::CommandLine> command_li
 const std::vector<std::string> kCaptionsEngineDemo = {};
 const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO_XLIT_DIR,
                                             "namaste", "duniya"};
+const std::vector<std::string> kModelsDemo = {"status"};
 const std::vector<std::string> kPrepareDemo = {"--lang=hi", "नमस्ते, दुनिया! यह 2,500 रुपये का है।"};
 
 void PrintUsage() {
@@ -103,6 +105,8 @@ const std::vector<Road>& Roads() {
        &RunCaptionsEngineRoad, &kCaptionsEngineDemo},
       {"prepare", "--lang=hi|ta|bn|en TEXT  prepare a text for translation, step by step",
        &RunTextPreparationRoad, &kPrepareDemo},
+      {"models", "status | download PACK | remove PACK  the caption model packs",
+       &RunModelsRoad, &kModelsDemo},
       {"xlit", "[--lang=hi] [--xlit-dir=DIR] WORD...  transliterate Latin-letter words",
        &RunXlitRoad, &kXlitDemo},
   };

@@ -176,7 +176,10 @@ class ScopedEnv {
 
 class WelmSpeechServiceTest : public testing::Test {
  protected:
-  WelmSpeechServiceTest() {
+  explicit WelmSpeechServiceTest(
+      base::test::TaskEnvironment::TimeSource time_source =
+          base::test::TaskEnvironment::TimeSource::DEFAULT)
+      : task_environment_(time_source) {
     EXPECT_TRUE(user_data_.CreateUniqueTempDir());
     xdg_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME",
                                        user_data_.GetPath().value());
@@ -430,6 +433,39 @@ TEST_F(WelmSpeechServiceTest, TapAudioReachesOnlyTheCaptioningTab) {
   for (float sample : captioning_tab.samples) {
     ASSERT_FLOAT_EQ(sample, 0.5f);
   }
+}
+
+class WelmSpeechServiceIdleTest : public WelmSpeechServiceTest {
+ protected:
+  WelmSpeechServiceIdleTest()
+      : WelmSpeechServiceTest(base::test::TaskEnvironment::TimeSource::MOCK_TIME) {}
+};
+
+// The service remote resets after 5 s with nothing bound through it, and the process ends; the next
+// call launches a new one.
+TEST_F(WelmSpeechServiceIdleTest, IdleServiceEndsAndRelaunchesOnDemand) {
+  CopyFixtureModels();
+  mojo::Remote<media::mojom::WelmCaptionTranslator> translator;
+  bool translator_closed = false;
+  service()->BindWelmCaptionTranslator(translator.BindNewPipeAndPassReceiver());
+  translator.set_disconnect_handler(
+      base::BindOnce([](bool* closed) { *closed = true; }, &translator_closed));
+  waiter_.Until([&] { return translator_closed; });
+  task_environment_.FastForwardBy(base::Seconds(4));
+  EXPECT_TRUE(service()->is_service_bound_for_testing());
+  task_environment_.FastForwardBy(base::Seconds(2));
+  EXPECT_FALSE(service()->is_service_bound_for_testing());
+  waiter_.Until([] { return RunningSpeechUtilityProcessCountForTesting() == 0; });
+
+  // A recogniser keeps the new process busy: its context is bound through the service.
+  FakeClient client(&waiter_);
+  auto recognizer = Bind(1, std::string("hi"), &client);
+  EXPECT_TRUE(service()->is_service_bound_for_testing());
+  recognizer->SendAudioToSpeechRecognitionService(Level(kHindi, 2.0));
+  recognizer->MarkDone();
+  waiter_.Until([&] { return client.HasFinal(); });
+  task_environment_.FastForwardBy(base::Seconds(30));
+  EXPECT_TRUE(service()->is_service_bound_for_testing());
 }
 
 }  // namespace
