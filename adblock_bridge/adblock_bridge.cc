@@ -193,6 +193,11 @@ std::unique_ptr<FilterSet> new_filter_set() {
       adblock_filter_set_new(/*keep_filter_text=*/false));
 }
 
+std::unique_ptr<FilterSet> new_filter_set_keeping_filter_texts() {
+  return std::make_unique<FilterSet>(
+      adblock_filter_set_new(/*keep_filter_text=*/true));
+}
+
 bool add_filter_list_with_permissions(FilterSet& set,
                                       const std::vector<uint8_t>& list,
                                       uint8_t permission) {
@@ -274,6 +279,8 @@ EngineMatch matches(const Engine& engine,
     match.redirect.has_value = true;
     match.redirect.value = result.redirect;
   }
+  match.filter = result.filter;
+  match.exception_filter = result.exception_filter;
   adblock_match_clear(&result);
   return match;
 }

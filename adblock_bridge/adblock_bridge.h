@@ -75,6 +75,10 @@ struct EngineMatch {
   bool has_exception = false;
   OptionalText redirect;  // a data URL
   OptionalText extra;     // never filled by this engine
+  // The deciding filter's and the matching exception's lines; filled only by
+  // engines compiled from a set that keeps filter texts.
+  std::string filter;
+  std::string exception_filter;
 };
 
 struct DomainRange {
@@ -83,6 +87,9 @@ struct DomainRange {
 };
 
 std::unique_ptr<FilterSet> new_filter_set();
+// A set whose engine keeps every filter's line, so that matches name the
+// filters that decided. It costs memory: for tools, not the browser's engine.
+std::unique_ptr<FilterSet> new_filter_set_keeping_filter_texts();
 bool add_filter_list_with_permissions(FilterSet& set,
                                       const std::vector<uint8_t>& list,
                                       uint8_t permission);

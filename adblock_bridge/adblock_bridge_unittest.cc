@@ -108,6 +108,29 @@ TEST(AdblockBridge, MatchesTable) {
   }
 }
 
+TEST(AdblockBridge, KeptFilterTextsNameTheDecidingFilters) {
+  const std::string list = "||ads.com^\n@@||ads.com/ok^\n";
+  auto kept = new_filter_set_keeping_filter_texts();
+  ASSERT_TRUE(add_filter_list_with_permissions(*kept, Bytes(list), 0));
+  auto engine = engine_from_filter_set(std::move(kept));
+  EngineMatch blocked =
+      matches(*engine, "https://ads.com/x", "ads.com", "", "script", true, "");
+  EXPECT_TRUE(blocked.matched);
+  EXPECT_EQ(blocked.filter, "||ads.com^");
+  EXPECT_EQ(blocked.exception_filter, "");
+  EngineMatch excepted = matches(*engine, "https://ads.com/ok", "ads.com", "",
+                                 "script", true, "");
+  EXPECT_FALSE(excepted.matched);
+  EXPECT_TRUE(excepted.has_exception);
+  EXPECT_EQ(excepted.exception_filter, "@@||ads.com/ok^");
+
+  // The browser's engine keeps no texts.
+  EngineMatch plain = matches(*Compile({{list, 0}}), "https://ads.com/x",
+                              "ads.com", "", "script", true, "");
+  EXPECT_TRUE(plain.matched);
+  EXPECT_EQ(plain.filter, "");
+}
+
 TEST(AdblockBridge, PermittedListGetsTheGatedRedirect) {
   auto engine = Compile({{"||r.com/b.gif$redirect=hidden.gif\n", 2}});
   auto storage = new_resource_storage(kResources);

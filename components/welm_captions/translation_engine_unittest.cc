@@ -10,7 +10,7 @@
 #include "base/test/scoped_log_capture.h"
 #include "components/welm_captions/model_pack_reader.h"
 #include "components/welm_captions/test/translation_test_util.h"
-#include "testing/gtest/include/gtest/gtest.h"
+#include "gtest/gtest.h"
 
 namespace welm_captions {
 namespace {
@@ -195,9 +195,6 @@ TEST(TranslationEngineTest, MissingFilesAreLoggedAndRetriedLater) {
         log.Contains(logging::LOGGING_ERROR, "Welm translation: model files missing"));
   }
   // The pack arrives while the engine lives.
-  ASSERT_TRUE(base::CopyFile(
-      test::TranslationModelsDir().Append(kEsEn).Append("config.json"),
-      models.path().Append("config.json")));
   ScopedTranslationModelsDir arrived({kIndicEn});
   ASSERT_TRUE(base::Move(arrived.path().Append(kIndicEn),
                          models.path().Append(kIndicEn)));

@@ -1,5 +1,6 @@
 #include "base/json/json_reader.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -102,8 +103,17 @@ void Prescan(std::string_view in,
         depth = depth > 0 ? depth - 1 : 0;
       } else if (c == ',') {
         size_t next = i + 1;
-        while (next < in.size() && IsAsciiWhitespace(in[next])) {
-          ++next;
+        while (next < in.size()) {
+          if (IsAsciiWhitespace(in[next])) {
+            ++next;
+          } else if (allow_comments && in.substr(next, 2) == "//") {
+            next = std::min(in.find('\n', next), in.size());
+          } else if (allow_comments && in.substr(next, 2) == "/*") {
+            const size_t end = in.find("*/", next + 2);
+            next = end == std::string_view::npos ? in.size() : end + 2;
+          } else {
+            break;
+          }
         }
         const bool closes =
             next < in.size() && (in[next] == ']' || in[next] == '}');

@@ -94,6 +94,9 @@ TEST(JSONReaderTest, Options) {
       JSONReader::Read("\",]\"", JSON_ALLOW_TRAILING_COMMAS)->GetString());
   EXPECT_EQ(1,
             JSONReader::Read("/* c */ 1 // d", JSON_ALLOW_COMMENTS)->GetInt());
+  EXPECT_TRUE(JSONReader::Read(
+      "[1, // last\n]", JSON_ALLOW_COMMENTS | JSON_ALLOW_TRAILING_COMMAS));
+  EXPECT_FALSE(JSONReader::Read("[1, /* last */ ]", JSON_ALLOW_COMMENTS));
 
   std::optional<Value> replaced = JSONReader::Read(
       "[\"a\xFF"

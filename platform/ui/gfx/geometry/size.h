@@ -1,0 +1,34 @@
+// Stand-in for the platform's gfx::Size: an integer width and height, never
+// negative.
+#ifndef UI_GFX_GEOMETRY_SIZE_H_
+#define UI_GFX_GEOMETRY_SIZE_H_
+
+#include <ostream>
+
+namespace gfx {
+
+class Size {
+ public:
+  constexpr Size() = default;
+  // Negative dimensions become 0.
+  constexpr Size(int width, int height)
+      : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height) {}
+
+  constexpr int width() const { return width_; }
+  constexpr int height() const { return height_; }
+  constexpr bool IsEmpty() const { return width_ == 0 || height_ == 0; }
+
+  friend constexpr bool operator==(const Size&, const Size&) = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Size& s) {
+  return os << s.width() << "x" << s.height();
+}
+
+}  // namespace gfx
+
+#endif  // UI_GFX_GEOMETRY_SIZE_H_
