@@ -118,8 +118,8 @@ TEST(AdblockBridge, KeptFilterTextsNameTheDecidingFilters) {
   EXPECT_TRUE(blocked.matched);
   EXPECT_EQ(blocked.filter, "||ads.com^");
   EXPECT_EQ(blocked.exception_filter, "");
-  EngineMatch excepted = matches(*engine, "https://ads.com/ok", "ads.com", "",
-                                 "script", true, "");
+  EngineMatch excepted =
+      matches(*engine, "https://ads.com/ok", "ads.com", "", "script", true, "");
   EXPECT_FALSE(excepted.matched);
   EXPECT_TRUE(excepted.has_exception);
   EXPECT_EQ(excepted.exception_filter, "@@||ads.com/ok^");

@@ -63,9 +63,7 @@ std::string Sealed(std::string_view payload) {
 
 }  // namespace
 
-void FuzzEngineInput(const uint8_t* data, size_t size) {
-  // As serialised bytes: must be refused or restore an engine that answers
-  // queries.
+void FuzzSerializedInput(const uint8_t* data, size_t size) {
   adblock_engine* restored = adblock_engine_new();
   if (adblock_engine_deserialize(restored, data, size))
     Query(restored);
@@ -80,8 +78,9 @@ void FuzzEngineInput(const uint8_t* data, size_t size) {
     Query(restored);
   }
   adblock_engine_free(restored);
+}
 
-  // As a filter list: compiles, answers, and survives a round trip unchanged.
+void FuzzListInput(const uint8_t* data, size_t size) {
   adblock_filter_set* set = adblock_filter_set_new(size % 2 == 0);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!adblock_filter_set_add_list(set, S(text), static_cast<uint8_t>(size))) {
@@ -106,6 +105,11 @@ void FuzzEngineInput(const uint8_t* data, size_t size) {
   adblock_bytes_free(bytes);
   adblock_engine_free(copy);
   adblock_engine_free(engine);
+}
+
+void FuzzEngineInput(const uint8_t* data, size_t size) {
+  FuzzSerializedInput(data, size);
+  FuzzListInput(data, size);
 }
 
 }  // namespace adblock_core

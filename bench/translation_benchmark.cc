@@ -40,19 +40,18 @@ std::unique_ptr<welm_captions::TranslationEngine> MakeEngine() {
   return engine;
 }
 
-void RunBatch(benchmark::State& state, const std::string& target,
-              int threads) {
+void RunBatch(benchmark::State& state, const std::string& target, int threads) {
   std::unique_ptr<welm_captions::TranslationEngine> engine = MakeEngine();
   const std::vector<std::string> texts = Sentences();
   for (auto _ : state) {
-    auto results = welm_captions::RunInParallel(*engine, texts, "hi", target,
-                                                threads);
+    auto results =
+        welm_captions::RunInParallel(*engine, texts, "hi", target, threads);
     CHECK(results[0].has_value());
     benchmark::DoNotOptimize(results);
   }
-  state.counters["sentences"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kBatchSize,
-      benchmark::Counter::kIsRate);
+  state.counters["sentences"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBatchSize,
+                         benchmark::Counter::kIsRate);
 }
 
 // Hindi to English: one direction.
@@ -70,10 +69,16 @@ void BM_IndicToIndicParallel(benchmark::State& state) {
   RunBatch(state, "ta", 4);
 }
 
-BENCHMARK(BM_IndicToEnglishSingle)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IndicToEnglishParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IndicToEnglishSingle)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_IndicToEnglishParallel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_IndicToIndicSingle)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IndicToIndicParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IndicToIndicParallel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

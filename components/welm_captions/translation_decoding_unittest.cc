@@ -49,12 +49,10 @@ class TranslationDecodingTest : public testing::Test {
 TEST_F(TranslationDecodingTest, EncodesTagsPiecesAndEndId) {
   const TranslationModel& model = Model(0);
   EXPECT_EQ(EncodeSource(model, "hin_Deva", "eng_Latn", "नमस्ते xyz दुनिया"),
-            (std::vector<int64_t>{model.SourceId("hin_Deva"),
-                                  model.SourceId("eng_Latn"),
-                                  model.SourceId(Piece("नमस्ते")),
-                                  model.source_unknown_id,
-                                  model.SourceId(Piece("दुनिया")),
-                                  model.source_end_id}));
+            (std::vector<int64_t>{
+                model.SourceId("hin_Deva"), model.SourceId("eng_Latn"),
+                model.SourceId(Piece("नमस्ते")), model.source_unknown_id,
+                model.SourceId(Piece("दुनिया")), model.source_end_id}));
   EXPECT_NE(model.SourceId(Piece("नमस्ते")), model.source_unknown_id);
   // An unknown tag is just an unknown piece.
   EXPECT_EQ(EncodeSource(model, "", "eng_Latn", "")[0],
@@ -63,8 +61,8 @@ TEST_F(TranslationDecodingTest, EncodesTagsPiecesAndEndId) {
 
 TEST_F(TranslationDecodingTest, KeepsAtMost255IdsBeforeTheEndId) {
   const TranslationModel& tagged = Model(0);
-  std::vector<int64_t> ids = EncodeSource(tagged, "hin_Deva", "eng_Latn",
-                                          Repeat("नमस्ते", 300));
+  std::vector<int64_t> ids =
+      EncodeSource(tagged, "hin_Deva", "eng_Latn", Repeat("नमस्ते", 300));
   ASSERT_EQ(ids.size(), 256u);
   EXPECT_EQ(ids[0], tagged.SourceId("hin_Deva"));
   EXPECT_EQ(ids[1], tagged.SourceId("eng_Latn"));
@@ -112,16 +110,16 @@ TEST(TranslationDecodingFailureTest, FailedDecoderRunGivesNone) {
   std::unique_ptr<TranslationEngine> engine = models.CreateEngine();
   const TranslationModel* model = engine->GetModel(0);
   ASSERT_TRUE(model);
-  EXPECT_EQ(GreedyDecode(*model, EncodeSource(*model, "hin_Deva", "eng_Latn",
-                                              "नमस्ते")),
+  EXPECT_EQ(GreedyDecode(*model,
+                         EncodeSource(*model, "hin_Deva", "eng_Latn", "नमस्ते")),
             std::nullopt);
 }
 
 TEST(DetokenizeTargetTest, JoinsWordPiecesAndSkipsSpecials) {
   TranslationModel model;
-  model.target_table = {"<s>",    "<pad>",          "</s>", "<unk>",
-                        Piece("hello"), Piece("wor"), "ld",   "",
-                        Piece(",") + "\t"};
+  model.target_table = {
+      "<s>",        "<pad>", "</s>", "<unk>",          Piece("hello"),
+      Piece("wor"), "ld",    "",     Piece(",") + "\t"};
   EXPECT_EQ(DetokenizeTarget(model, {4, 2, 5, 1, 6, -1, 7, 9, 0, 3}),
             "hello world");
   EXPECT_EQ(DetokenizeTarget(model, {8}), ",");

@@ -301,8 +301,9 @@ class FastVocabularyParser {
 // Sorts stably by text and keeps the last entry of each text, so that the
 // later entry of the file wins.
 Vocabulary SortedUnique(Vocabulary pairs) {
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(
+      pairs.begin(), pairs.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
   Vocabulary out;
   out.reserve(pairs.size());
   for (size_t i = 0; i < pairs.size(); ++i) {
@@ -474,7 +475,11 @@ TranslationEngine::TranslationEngine(
     int intra_op_threads)
     : runtime_(std::move(runtime)),
       readers_(std::move(readers)),
-      intra_op_threads_(intra_op_threads) {}
+      intra_op_threads_(intra_op_threads) {
+  // Made by the page translator's engine factory; bound to the sequence that
+  // first loads a model.
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 TranslationEngine::~TranslationEngine() = default;
 
@@ -489,6 +494,7 @@ const TranslationModel* TranslationEngine::GetModel(int step) {
                  << step << "); the batch keeps its originals";
     return nullptr;
   }
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto reader = readers_.find(step);
   if (reader == readers_.end()) {
     return nullptr;
@@ -498,6 +504,11 @@ const TranslationModel* TranslationEngine::GetModel(int step) {
     return nullptr;
   }
   return (models_[step] = std::move(model)).get();
+}
+
+void TranslationEngine::set_parallel_run_in_progress(bool in_progress) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  parallel_run_in_progress_.store(in_progress);
 }
 
 std::unique_ptr<TranslationModel> TranslationEngine::LoadModel(
@@ -512,11 +523,10 @@ std::unique_ptr<TranslationModel> TranslationEngine::LoadModel(
   auto model = std::make_unique<TranslationModel>();
   model->source_tokenizer =
       std::make_unique<sentencepiece::SentencePieceProcessor>();
-  if (!spm_bytes ||
-      !model->source_tokenizer
-           ->LoadFromSerializedProto(
-               std::string_view(spm_bytes->data(), spm_bytes->size()))
-           .ok()) {
+  if (!spm_bytes || !model->source_tokenizer
+                         ->LoadFromSerializedProto(std::string_view(
+                             spm_bytes->data(), spm_bytes->size()))
+                         .ok()) {
     LOG(ERROR) << "Welm translation: model files missing";
     return nullptr;
   }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/sequence_checker.h"
 #include "base/values.h"
 
 namespace sentencepiece {
@@ -124,9 +125,7 @@ class TranslationEngine {
 
   // Held by a parallel run from before its workers start until they have all
   // been joined; while set, GetModel only looks loaded models up.
-  void set_parallel_run_in_progress(bool in_progress) {
-    parallel_run_in_progress_.store(in_progress);
-  }
+  void set_parallel_run_in_progress(bool in_progress);
   bool parallel_run_in_progress() const {
     return parallel_run_in_progress_.load();
   }
@@ -149,6 +148,10 @@ class TranslationEngine {
   const int intra_op_threads_;
   std::atomic<bool> parallel_run_in_progress_{false};
   int workers_started_ = 0;
+
+  // Loading and the parallel-run flag belong to the owner's sequence; during a
+  // parallel run other threads only look models up.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace welm_captions

@@ -28,10 +28,10 @@ TEST(DirectionsForPairTest, RoutesPairsThroughEnglish) {
     const char* target;
     std::vector<int> steps;
   } kCases[] = {
-      {"hi", "hi", {}},   {"hi", "ta", {0, 1}}, {"ur", "en", {0}},
-      {"en", "sat", {1}}, {"en", "es", {}},     {"fr", "en", {}},
-      {"es", "bn", {2, 1}}, {"es", "en", {2}},  {"en", "en", {}},
-      {"hi", "fr", {}},   {"kok", "mni", {0, 1}}, {"", "en", {}},
+      {"hi", "hi", {}},     {"hi", "ta", {0, 1}},   {"ur", "en", {0}},
+      {"en", "sat", {1}},   {"en", "es", {}},       {"fr", "en", {}},
+      {"es", "bn", {2, 1}}, {"es", "en", {2}},      {"en", "en", {}},
+      {"hi", "fr", {}},     {"kok", "mni", {0, 1}}, {"", "en", {}},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(DirectionsForPair(c.source, c.target), c.steps)
@@ -45,10 +45,9 @@ TEST(DirectionsForCaptionTest, RoutesCaptionTargets) {
     int target;
     std::vector<int> steps;
   } kCases[] = {
-      {"ta", 3, {}},      {"bn", 2, {0, 1}}, {"en", 1, {}},
-      {"es", 0, {}},      {"hello", 1, {}},  {"hi", 1, {0}},
-      {"hi", 2, {}},      {"en", 4, {1}},    {"es", 1, {2}},
-      {"es", 3, {2, 1}},  {"fr", 1, {}},     {"mr", 2, {}},
+      {"ta", 3, {}},    {"bn", 2, {0, 1}}, {"en", 1, {}}, {"es", 0, {}},
+      {"hello", 1, {}}, {"hi", 1, {0}},    {"hi", 2, {}}, {"en", 4, {1}},
+      {"es", 1, {2}},   {"es", 3, {2, 1}}, {"fr", 1, {}}, {"mr", 2, {}},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(DirectionsForCaption(c.source, c.target), c.steps)
@@ -61,8 +60,8 @@ class ReadVocabularyTest : public testing::Test {
   void SetUp() override { ASSERT_TRUE(dir_.CreateUniqueTempDir()); }
 
   std::optional<Vocabulary> Read(const std::string& contents) {
-    EXPECT_TRUE(base::WriteFile(dir_.GetPath().Append("dict.SRC.json"),
-                                contents));
+    EXPECT_TRUE(
+        base::WriteFile(dir_.GetPath().Append("dict.SRC.json"), contents));
     ModelPackReader reader(dir_.GetPath());
     return ReadVocabulary(reader, "dict.SRC.json");
   }
@@ -123,9 +122,9 @@ TEST_F(ReadVocabularyTest, DeclinedFastPathWarnsAndFallsBack) {
   for (const auto& c : kCases) {
     base::test::ScopedLogCapture log;
     EXPECT_EQ(Read(c.json), c.expected) << c.json;
-    EXPECT_EQ(log.Count(std::string("dict.SRC.json fast path declined (") +
-                        c.reason),
-              1u)
+    EXPECT_EQ(
+        log.Count(std::string("dict.SRC.json fast path declined (") + c.reason),
+        1u)
         << c.json;
     EXPECT_EQ(log.Count("), using base::JSONReader"), 1u) << c.json;
   }
@@ -191,8 +190,8 @@ TEST(TranslationEngineTest, MissingFilesAreLoggedAndRetriedLater) {
   {
     base::test::ScopedLogCapture log;
     EXPECT_EQ(engine->GetModel(0), nullptr);
-    EXPECT_TRUE(
-        log.Contains(logging::LOGGING_ERROR, "Welm translation: model files missing"));
+    EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
+                             "Welm translation: model files missing"));
   }
   // The pack arrives while the engine lives.
   ScopedTranslationModelsDir arrived({kIndicEn});
@@ -214,7 +213,8 @@ TEST(TranslationEngineTest, BrokenFilesFailTheStep) {
       {"no target vocabulary", "dict.TGT.json", nullptr, "model files missing"},
       {"double id", "dict.SRC.json", "{\"<unk>\":1.0,\"</s>\":2}",
        "model files missing"},
-      {"string id", "dict.TGT.json", "{\"<unk>\":\"3\"}", "model files missing"},
+      {"string id", "dict.TGT.json", "{\"<unk>\":\"3\"}",
+       "model files missing"},
       {"no sentencepiece", "model.SRC", nullptr, "model files missing"},
       {"bad sentencepiece", "model.SRC", "not a model proto",
        "model files missing"},

@@ -126,15 +126,14 @@ std::optional<std::string> TranslateFromEnglish(TranslationEngine& engine,
   if (!model) {
     return std::nullopt;
   }
-  std::optional<std::string> devanagari = Translate(
-      *model, kEnglishTag, CaptionLanguageTag(indic_language), text);
+  std::optional<std::string> devanagari =
+      Translate(*model, kEnglishTag, CaptionLanguageTag(indic_language), text);
   if (!devanagari) {
     return std::nullopt;
   }
   // The model writes every target in Devanagari.
-  return internal::Utf16ToUtf8(IndicDetokenizer(
-      ScriptConverter(internal::Utf8ToUtf16(*devanagari), kScriptDevanagari,
-                      indic_language)));
+  return internal::Utf16ToUtf8(IndicDetokenizer(ScriptConverter(
+      internal::Utf8ToUtf16(*devanagari), kScriptDevanagari, indic_language)));
 }
 
 std::optional<std::string> TranslateEnglish(TranslationEngine& engine,
@@ -296,7 +295,8 @@ std::vector<std::optional<std::string>> RunInParallel(
   engine.OnParallelWorkersStarted(static_cast<int>(worker_count));
   RunJobs(engine, texts, source, target, next_index, results);
   {
-    base::ScopedBlockingCall blocking(FROM_HERE, base::BlockingType::WILL_BLOCK);
+    base::ScopedBlockingCall blocking(FROM_HERE,
+                                      base::BlockingType::WILL_BLOCK);
     for (std::thread& worker : workers) {
       worker.join();
     }

@@ -75,10 +75,8 @@ TEST_F(NoModelsTest, MissingModelsFailTheTranslation) {
 TEST_F(TranslationPipelinesTest, TranslatesCaptions) {
   const std::string hindi = "नमस्ते दुनिया।";
   EXPECT_EQ(TranslateCaption(*engine_, hindi, 0, 1), "hello world.");
-  EXPECT_EQ(TranslateCaption(*engine_, "வணக்கம் நண்பா.", 1, 1),
-            "hello friend.");
-  EXPECT_EQ(TranslateCaption(*engine_, "নমস্তে বন্ধু।", 2, 1),
-            "hello friend.");
+  EXPECT_EQ(TranslateCaption(*engine_, "வணக்கம் நண்பா.", 1, 1), "hello friend.");
+  EXPECT_EQ(TranslateCaption(*engine_, "নমস্তে বন্ধু।", 2, 1), "hello friend.");
   // Through English, written in the target's script.
   EXPECT_EQ(TranslateCaption(*engine_, hindi, 0, 3),
             InScript("नमस्ते दुनिया।", 1));
@@ -201,8 +199,8 @@ TEST_F(TranslationPipelinesTest, RunInParallelSpreadsTextsOverWorkers) {
 
   // Two texts and four threads: one worker beside the caller.
   EXPECT_EQ(RunInParallel(*engine_, {"hola", "mundo"}, "es", "ta", 4),
-            (std::vector<std::optional<std::string>>{
-                InScript("नमस्ते", 1), InScript("दुनिया", 1)}));
+            (std::vector<std::optional<std::string>>{InScript("नमस्ते", 1),
+                                                     InScript("दुनिया", 1)}));
   EXPECT_EQ(engine_->workers_started_for_testing(), 4);
 }
 
@@ -210,10 +208,9 @@ TEST(RunInParallelFailureTest, MissingModelLeavesTextsAbsent) {
   ScopedTranslationModelsDir models({kIndicEn});
   std::unique_ptr<TranslationEngine> engine = models.CreateEngine();
   base::test::ScopedLogCapture log;
-  EXPECT_EQ(RunInParallel(*engine, {"नमस्ते", " \n", "दुनिया", ""}, "hi", "ta",
-                          4),
+  EXPECT_EQ(RunInParallel(*engine, {"नमस्ते", " \n", "दुनिया", ""}, "hi", "ta", 4),
             (std::vector<std::optional<std::string>>{std::nullopt, "",
-                                                      std::nullopt, ""}));
+                                                     std::nullopt, ""}));
   EXPECT_EQ(engine->workers_started_for_testing(), 0);
   EXPECT_TRUE(log.Contains("Welm translation: model files missing"));
 }

@@ -28,7 +28,8 @@ TEST(TranslateForShellTest, ReportsFailures) {
                                  base::FilePath("/nonexistent/libort.so"), "hi",
                                  "en", "नमस्ते", &out));
   EXPECT_EQ(out, "");
-  EXPECT_TRUE(log.Contains("Welm translation: the runtime could not be loaded"));
+  EXPECT_TRUE(
+      log.Contains("Welm translation: the runtime could not be loaded"));
   test::ScopedTranslationModelsDir empty({});
   EXPECT_FALSE(TranslateForShell(empty.path(),
                                  test::TranslationOrtLibraryPath(), "hi", "en",

@@ -83,6 +83,20 @@ int64_t ElapsedMilliseconds(base::TimeTicks start) {
 
 }  // namespace
 
+adblock::EngineMatch MatchRequest(const adblock::Engine& engine,
+                                  const GURL& url,
+                                  const url::Origin& initiator,
+                                  const std::string& request_type,
+                                  const std::string& method) {
+  const bool third_party = !net::registry_controlled_domains::SameDomainOrHost(
+      url, initiator,
+      net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
+  const std::string source_host =
+      initiator.opaque() ? std::string() : initiator.host();
+  return adblock::matches(engine, url.spec(), url.host(), source_host,
+                          request_type, third_party, method);
+}
+
 EngineCore::EngineCore(SleepFunction sleep)
     : sleep_(sleep ? sleep : &RealSleep), engine_(adblock::new_engine()) {}
 
@@ -200,14 +214,8 @@ BlockDecision EngineCore::ShouldBlockOnSequence(const GURL& url,
                                                 const std::string& request_type,
                                                 const std::string& method) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const bool third_party = !net::registry_controlled_domains::SameDomainOrHost(
-      url, initiator,
-      net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
-  const std::string source_host =
-      initiator.opaque() ? std::string() : initiator.host();
   adblock::EngineMatch match =
-      adblock::matches(*engine_, url.spec(), url.host(), source_host,
-                       request_type, third_party, method);
+      MatchRequest(*engine_, url, initiator, request_type, method);
   BlockDecision decision;
   decision.matched = match.matched;
   if (match.matched && match.redirect.has_value)

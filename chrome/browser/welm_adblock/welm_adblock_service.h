@@ -26,7 +26,8 @@ class GURL;
 
 namespace adblock {
 class Engine;
-}
+struct EngineMatch;
+}  // namespace adblock
 
 namespace url {
 class Origin;
@@ -49,6 +50,14 @@ struct LoadResult {
   int64_t elapsed = 0;  // milliseconds
   std::string created;
 };
+
+// The engine's answer for a request as the service asks it: the party and the
+// hosts are taken from `url` and `initiator` (which may be opaque).
+adblock::EngineMatch MatchRequest(const adblock::Engine& engine,
+                                  const GURL& url,
+                                  const url::Origin& initiator,
+                                  const std::string& request_type,
+                                  const std::string& method);
 
 // The list updater as the service sees it; created once, after the first
 // successful load.

@@ -20,6 +20,20 @@ std::string PrefixOf(const std::string& locale) {
   return locale.substr(0, locale.find('-'));
 }
 
+uint32_t RouteFor(const std::string& code, bool mac_speech_available) {
+  switch (LanguageKind(code)) {
+    case 1:
+      return CallLanguageState::kRouteOwnRecognizer;
+    case 2:
+      return mac_speech_available ? CallLanguageState::kRouteMacSpeech
+                                  : CallLanguageState::kRouteMacSpeechUnusable;
+    case 3:
+      return CallLanguageState::kRouteIndicWithoutRecognizer;
+    default:
+      return CallLanguageState::kRouteOther;
+  }
+}
+
 }  // namespace
 
 void CallLanguageState::SetAutomatic(const std::string& new_hint) {
@@ -39,7 +53,7 @@ void CallLanguageState::SetDeclared(const std::string& new_language) {
 
 void CallLanguageState::SetLanguage(const std::string& new_language) {
   language = Canonical(new_language);
-  route = RouteFor(language);
+  route = RouteFor(language, mac_speech_available);
 }
 
 std::optional<std::string> CallLanguageState::OnDeclared(
@@ -101,24 +115,12 @@ bool CallLanguageState::MatchesTapLanguage(const std::string& locale) const {
   return route == kRouteMacSpeech && language == prefix;
 }
 
-bool CallLanguageState::IsCurrentGuess(const std::string& result_language) const {
+bool CallLanguageState::IsCurrentGuess(
+    const std::string& result_language) const {
   if (route != kRouteUndecided || guess.empty() || result_language.empty()) {
     return true;
   }
   return Canonical(result_language) == guess;
-}
-
-uint32_t CallLanguageState::RouteFor(const std::string& code) const {
-  switch (LanguageKind(code)) {
-    case 1:
-      return kRouteOwnRecognizer;
-    case 2:
-      return mac_speech_available ? kRouteMacSpeech : kRouteMacSpeechUnusable;
-    case 3:
-      return kRouteIndicWithoutRecognizer;
-    default:
-      return kRouteOther;
-  }
 }
 
 std::optional<std::string> TextScriptDetector(const std::u16string& text) {

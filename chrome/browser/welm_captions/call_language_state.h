@@ -58,9 +58,6 @@ struct CallLanguageState {
   // The language last settled by the recogniser in automatic mode, the hint
   // for the next stream.
   std::string last_identified;
-
- private:
-  uint32_t RouteFor(const std::string& language) const;
 };
 
 // A language hint from the script most of `text` is written in: "hi", "bn" or

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "base/no_destructor.h"
-#include "base/sequence_checker.h"
 #include "base/values.h"
 #include "chrome/browser/welm_captions/call_language_state.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
@@ -18,19 +17,15 @@ namespace {
 constexpr const char* kIndicLanguages[] = {"hi", "ta", "bn"};
 constexpr const char* kOsLanguages[] = {"en", "es", "fr", "de", "it",
                                         "pt", "ja", "ko", "zh", "yue"};
-constexpr const char* kShowInValues[] = {"", "latn", "hi", "ta", "bn"};
-constexpr const char* kTranslateToValues[] = {"en", "hi", "ta", "bn"};
 
 // Choices made in off-the-record tabs; only valid values are ever stored.
 struct RunOnlyCaptionPrefs {
   std::optional<std::string> show_in;
   std::optional<std::string> translate_to;
-  SEQUENCE_CHECKER(sequence_checker);
 };
 
 RunOnlyCaptionPrefs& RunOnlyPrefs() {
   static base::NoDestructor<RunOnlyCaptionPrefs> prefs;
-  DCHECK_CALLED_ON_VALID_SEQUENCE(prefs->sequence_checker);
   return *prefs;
 }
 
@@ -54,11 +49,11 @@ std::string ReadValidated(const PrefService* local_state,
 }  // namespace
 
 bool IsValidShowIn(std::string_view value) {
-  return IsOneOf(value, kShowInValues);
+  return IsOneOf(value, kCaptionShowInValues);
 }
 
 bool IsValidTranslateTo(std::string_view value) {
-  return IsOneOf(value, kTranslateToValues);
+  return IsOneOf(value, kCaptionTranslationTargets);
 }
 
 void RegisterCaptionPrefs(PrefRegistrySimple* registry) {
@@ -126,7 +121,7 @@ std::vector<std::string> ShowInChoices(const CallLanguageState& state) {
     return {""};
   }
   std::vector<std::string> choices;
-  for (const char* value : kShowInValues) {
+  for (const char* value : kCaptionShowInValues) {
     if (state.language != value) {
       choices.push_back(value);
     }
@@ -152,7 +147,6 @@ void ResetCaptionRunOnlyPrefsForTesting() {
   RunOnlyCaptionPrefs& prefs = RunOnlyPrefs();
   prefs.show_in.reset();
   prefs.translate_to.reset();
-  DETACH_FROM_SEQUENCE(prefs.sequence_checker);
 }
 
 }  // namespace welm_captions

@@ -23,6 +23,14 @@ inline constexpr char kCaptionShowInPref[] = "welm.captions.show_in";
 inline constexpr char kCaptionTranslateToPref[] = "welm.captions.translate_to";
 inline constexpr char kCaptionShowButtonPref[] = "welm.captions.show_button";
 
+// The show-in values in menu order: the captioned language's own script, Latin
+// letters, then the script of Hindi, Tamil or Bengali.
+inline constexpr const char* kCaptionShowInValues[] = {"", "latn", "hi", "ta",
+                                                       "bn"};
+// The translation targets in menu order.
+inline constexpr const char* kCaptionTranslationTargets[] = {"en", "hi", "ta",
+                                                             "bn"};
+
 bool IsValidShowIn(std::string_view value);
 bool IsValidTranslateTo(std::string_view value);
 

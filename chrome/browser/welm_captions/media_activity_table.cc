@@ -15,9 +15,8 @@ constexpr int kVideoRightInset = 10;
 constexpr int kVideoBottomInset = 50;
 
 int SaturatedInt(int64_t value) {
-  return static_cast<int>(
-      std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
-                          std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<int64_t>(
+      value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool Intersects(const gfx::Rect& a, const gfx::Rect& b) {
@@ -26,10 +25,7 @@ bool Intersects(const gfx::Rect& a, const gfx::Rect& b) {
 }
 
 // Shrinks one axis of a rectangle to the container and moves it inside.
-void FitAxis(int container_origin,
-             int container_size,
-             int* origin,
-             int* size) {
+void FitAxis(int container_origin, int container_size, int* origin, int* size) {
   *size = std::min(*size, container_size);
   if (*origin < container_origin) {
     *origin = container_origin;
@@ -165,9 +161,8 @@ void MediaActivityTable::UpdateInfo(const content::MediaPlayerId& id,
 void MediaActivityTable::Remove(const content::MediaPlayerId& id,
                                 base::TimeTicks now) {
   const bool was = IsAudible();
-  std::erase_if(players_, [&id](const Player& player) {
-    return player.id == id;
-  });
+  std::erase_if(players_,
+                [&id](const Player& player) { return player.id == id; });
   UpdateAudibleTimes(was, now);
 }
 
@@ -238,8 +233,7 @@ std::optional<base::TimeTicks> MediaActivityTable::NextChangeTime(
     return active_at;
   }
   if (silent_since_) {
-    const base::TimeTicks inactive_at =
-        *silent_since_ + kSilenceGrace;
+    const base::TimeTicks inactive_at = *silent_since_ + kSilenceGrace;
     if (now < inactive_at) {
       return inactive_at;
     }
@@ -272,12 +266,11 @@ std::optional<gfx::Rect> MediaActivityTable::AnchorRect(
     if (!Intersects(video, contents_rect)) {
       return std::nullopt;
     }
-    const gfx::Rect placed(
-        SaturatedInt(static_cast<int64_t>(video.right()) - element.width() -
-                     kVideoRightInset),
-        SaturatedInt(static_cast<int64_t>(video.bottom()) - element.height() -
-                     kVideoBottomInset),
-        element.width(), element.height());
+    const gfx::Rect placed(SaturatedInt(static_cast<int64_t>(video.right()) -
+                                        element.width() - kVideoRightInset),
+                           SaturatedInt(static_cast<int64_t>(video.bottom()) -
+                                        element.height() - kVideoBottomInset),
+                           element.width(), element.height());
     return FitInside(placed, contents_rect);
   }
   return gfx::Rect(SaturatedInt(static_cast<int64_t>(contents.width()) -

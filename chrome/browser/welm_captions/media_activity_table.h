@@ -92,9 +92,8 @@ class MediaActivityTable {
   Player& FindOrCreate(const content::MediaPlayerId& id);
   std::vector<content::MediaPlayerId> AudiblePlayerIds() const;
   // Marks the players of `audible_before` that no longer count as audible.
-  void MarkWentSilent(
-      const std::vector<content::MediaPlayerId>& audible_before,
-      base::TimeTicks now);
+  void MarkWentSilent(const std::vector<content::MediaPlayerId>& audible_before,
+                      base::TimeTicks now);
   void UpdateAudibleTimes(bool was, base::TimeTicks now);
 
   // Sorted by id.

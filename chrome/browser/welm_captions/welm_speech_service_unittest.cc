@@ -448,8 +448,12 @@ TEST_F(WelmSpeechServiceIdleTest, IdleServiceEndsAndRelaunchesOnDemand) {
   mojo::Remote<media::mojom::WelmCaptionTranslator> translator;
   bool translator_closed = false;
   service()->BindWelmCaptionTranslator(translator.BindNewPipeAndPassReceiver());
-  translator.set_disconnect_handler(
-      base::BindOnce([](bool* closed) { *closed = true; }, &translator_closed));
+  translator.set_disconnect_handler(base::BindOnce(
+      [](bool* closed, Waiter* waiter) {
+        *closed = true;
+        waiter->Poke();
+      },
+      &translator_closed, &waiter_));
   waiter_.Until([&] { return translator_closed; });
   task_environment_.FastForwardBy(base::Seconds(4));
   EXPECT_TRUE(service()->is_service_bound_for_testing());

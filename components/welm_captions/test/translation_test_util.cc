@@ -8,9 +8,9 @@ namespace welm_captions::test {
 
 namespace {
 
-constexpr const char* kFiles[] = {"config.json",      "dict.SRC.json",
-                                  "dict.TGT.json",    "model.SRC",
-                                  "encoder.int8.onnx", "decoder_step.int8.onnx"};
+constexpr const char* kFiles[] = {
+    "config.json", "dict.SRC.json",     "dict.TGT.json",
+    "model.SRC",   "encoder.int8.onnx", "decoder_step.int8.onnx"};
 
 }  // namespace
 
@@ -32,8 +32,9 @@ ScopedTranslationModelsDir::ScopedTranslationModelsDir(
   for (const std::string& direction : directions) {
     CHECK(base::CreateDirectory(path().Append(direction)));
     for (const char* file : kFiles) {
-      CHECK(base::CopyFile(TranslationModelsDir().Append(direction).Append(file),
-                           path().Append(direction).Append(file)));
+      CHECK(
+          base::CopyFile(TranslationModelsDir().Append(direction).Append(file),
+                         path().Append(direction).Append(file)));
     }
   }
 }
@@ -55,8 +56,8 @@ void ScopedTranslationModelsDir::Remove(const std::string& direction,
 std::string ScopedTranslationModelsDir::Read(const std::string& direction,
                                              const std::string& file) {
   std::string contents;
-  CHECK(base::ReadFileToString(path().Append(direction).Append(file),
-                               &contents));
+  CHECK(
+      base::ReadFileToString(path().Append(direction).Append(file), &contents));
   return contents;
 }
 

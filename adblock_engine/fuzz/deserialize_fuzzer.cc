@@ -1,4 +1,4 @@
-// libFuzzer entry point for the engine's list parser and deserialiser.
+// libFuzzer entry point for the engine's deserialiser.
 
 #include <cstddef>
 #include <cstdint>
@@ -6,6 +6,6 @@
 #include "adblock_engine/fuzz_body.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  adblock_core::FuzzEngineInput(data, size);
+  adblock_core::FuzzSerializedInput(data, size);
   return 0;
 }
