@@ -11,6 +11,7 @@
 #include "shell/captions_engine_road.h"
 #include "shell/models_road.h"
 #include "shell/text_preparation_road.h"
+#include "shell/translate_road.h"
 #include "shell/xlit_road.h"
 
 namespace welm_shell {
@@ -26,6 +27,7 @@ base::CommandLine* KeepCommandLine(std::unique_ptr<base::CommandLine> command_li
 }
 
 const std::vector<std::string> kCaptionsEngineDemo = {};
+const std::vector<std::string> kTranslateDemo = {"--from=hi", "--to=en", "नमस्ते दुनिया।"};
 const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO_XLIT_DIR,
                                             "namaste", "duniya"};
 const std::vector<std::string> kModelsDemo = {"status"};
@@ -107,6 +109,8 @@ const std::vector<Road>& Roads() {
        &RunTextPreparationRoad, &kPrepareDemo},
       {"models", "status | download PACK | remove PACK  the caption model packs",
        &RunModelsRoad, &kModelsDemo},
+      {"translate", "--from=LANG --to=LANG [--models-dir=DIR] TEXT  translate on the device",
+       &RunTranslateRoad, &kTranslateDemo},
       {"xlit", "[--lang=hi] [--xlit-dir=DIR] WORD...  transliterate Latin-letter words",
        &RunXlitRoad, &kXlitDemo},
   };

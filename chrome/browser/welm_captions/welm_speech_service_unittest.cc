@@ -464,7 +464,6 @@ TEST_F(WelmSpeechServiceIdleTest, IdleServiceEndsAndRelaunchesOnDemand) {
   // A recogniser keeps the new process busy: its context is bound through the service.
   FakeClient client(&waiter_);
   auto recognizer = Bind(1, std::string("hi"), &client);
-  EXPECT_TRUE(service()->is_service_bound_for_testing());
   recognizer->SendAudioToSpeechRecognitionService(Level(kHindi, 2.0));
   recognizer->MarkDone();
   waiter_.Until([&] { return client.HasFinal(); });

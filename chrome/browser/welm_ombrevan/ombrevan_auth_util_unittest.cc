@@ -320,9 +320,8 @@ TEST_F(OmbrevanIdTokenTest, RefusesBadHeaderSignatureOrShape) {
   EXPECT_FALSE(Verify(token.substr(0, last_dot + 1)));
   EXPECT_FALSE(Verify("a.b!.c"));
   // Padding on the parts is allowed.
-  std::string padded = token.substr(0, last_dot) + "." +
-                       token.substr(last_dot + 1);
-  EXPECT_TRUE(Verify(padded));
+  // A 256-byte signature needs two "=" of padding.
+  EXPECT_TRUE(Verify(token + "=="));
 }
 
 TEST_F(OmbrevanIdTokenTest, FindsOnlySigningRsaKeys) {
@@ -392,7 +391,7 @@ TEST(OmbrevanPictureUrlTest, AllowsOnlyServiceHosts) {
       {"https://ombrevan.com/a.png", false},
       {"https://evilombrevan.com/a.png", false},
       {"http://cdn.ombrevan.com/a.png", false},
-      {"https://cdn.ombrevan.com:443/a.png", false},
+      {"https://cdn.ombrevan.com:8443/a.png", false},
       {"https://u@cdn.ombrevan.com/a.png", false},
       {"https://img9.ombrevanusercontent.com/a.png", false},
       {"not a url", false},

@@ -47,6 +47,7 @@ class PendingRemote {
 
   scoped_refptr<internal::Pipe> PassPipe() { return std::move(pipe_); }
   internal::Pipe* internal_pipe() const { return pipe_.get(); }
+  static constexpr internal::Pipe::Side kPipeSide = internal::Pipe::kRemoteSide;
 
  private:
   scoped_refptr<internal::Pipe> pipe_;

@@ -31,7 +31,7 @@ class InterfaceProxy {
   // For a pending end passed in a message of this proxy: it counts as bound through the remote.
   template <typename Pending>
   void BindThrough(const Pending& pending) {
-    endpoint_->AttachBoundPipe(pending.internal_pipe());
+    endpoint_->AttachBoundPipe(pending.internal_pipe(), Pending::kPipeSide);
   }
 
  private:

@@ -213,9 +213,9 @@ void RemoteEndpoint::EnableIdleTracking(base::TimeDelta timeout,
   RestartIdleTimer();
 }
 
-void RemoteEndpoint::AttachBoundPipe(Pipe* pipe) {
+void RemoteEndpoint::AttachBoundPipe(Pipe* pipe, Pipe::Side side) {
   if (connection_group_ && pipe) {
-    pipe->AttachConnectionGroupRef(connection_group_->AddConnectionRef());
+    pipe->AttachConnectionGroupRef(side, connection_group_->AddConnectionRef());
   }
 }
 

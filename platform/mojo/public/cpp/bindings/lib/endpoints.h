@@ -108,8 +108,9 @@ class RemoteEndpoint : public EndpointBase {
   // Runs `on_idle` once no message has been sent for `timeout` and no pipe bound through this end
   // (see AttachBoundPipe) lives any more.
   void EnableIdleTracking(base::TimeDelta timeout, base::OnceClosure on_idle);
-  // Counts `pipe`, passed in a message sent through this end, as bound through it while it lives.
-  void AttachBoundPipe(Pipe* pipe);
+  // Counts the `side` end of `pipe`, passed in a message sent through this end, as bound through it
+  // until that end closes.
+  void AttachBoundPipe(Pipe* pipe, Pipe::Side side);
 
   // Wraps a reply callback so that the implementation's answer travels back
   // through the pipe and runs `callback` on this end's sequence, after

@@ -63,6 +63,7 @@ void Pipe::Send(Side from, uint32_t method_index, Message message) {
 void Pipe::Close(Side side) {
   std::deque<Queued> dropped;
   base::WeakPtr<Endpoint> endpoint;
+  std::vector<scoped_refptr<ConnectionGroup::Ref>> released_refs;
   {
     base::AutoLock guard(lock_);
     End& end = ends_[side];
@@ -74,6 +75,7 @@ void Pipe::Close(Side side) {
     ++end.binding;
     dropped = std::move(end.queue);
     endpoint = std::move(end.endpoint);
+    released_refs = std::move(end.connection_group_refs);
     const Side peer_side = side == kReceiverSide ? kRemoteSide : kReceiverSide;
     End& peer = ends_[peer_side];
     if (!peer.closed) {
@@ -90,9 +92,12 @@ bool Pipe::IsPeerClosed(Side side) const {
   return ends_[side == kReceiverSide ? kRemoteSide : kReceiverSide].closed;
 }
 
-void Pipe::AttachConnectionGroupRef(scoped_refptr<ConnectionGroup::Ref> ref) {
+void Pipe::AttachConnectionGroupRef(Side side,
+                                    scoped_refptr<ConnectionGroup::Ref> ref) {
   base::AutoLock guard(lock_);
-  connection_group_refs_.push_back(std::move(ref));
+  if (!ends_[side].closed) {
+    ends_[side].connection_group_refs.push_back(std::move(ref));
+  }
 }
 
 void Pipe::ScheduleDeliveryLocked(Side side) {

@@ -60,8 +60,9 @@ class Pipe : public base::RefCountedThreadSafe<Pipe> {
 
   bool IsPeerClosed(Side side) const;
 
-  // Keeps `ref` as long as the pipe lives (an end of it is held or bound anywhere).
-  void AttachConnectionGroupRef(scoped_refptr<ConnectionGroup::Ref> ref);
+  // Keeps `ref` until `side` is closed.
+  void AttachConnectionGroupRef(Side side,
+                                scoped_refptr<ConnectionGroup::Ref> ref);
 
  private:
   friend class base::RefCountedThreadSafe<Pipe>;
@@ -84,6 +85,7 @@ class Pipe : public base::RefCountedThreadSafe<Pipe> {
     std::deque<Queued> queue;
     bool peer_closed = false;
     bool peer_closed_delivered = false;
+    std::vector<scoped_refptr<ConnectionGroup::Ref>> connection_group_refs;
   };
 
   // Schedules one delivery from `side`'s queue (a message, or the peer's
@@ -93,7 +95,6 @@ class Pipe : public base::RefCountedThreadSafe<Pipe> {
 
   mutable base::Lock lock_;
   End ends_[2];
-  std::vector<scoped_refptr<ConnectionGroup::Ref>> connection_group_refs_;
 };
 
 }  // namespace mojo::internal
