@@ -21,8 +21,8 @@ struct LocaleMapping {
 };
 
 constexpr LocaleMapping kLocales[] = {
-    {"en", "en_IN"}, {"es", "es_US"}, {"fr", "fr_FR"}, {"de", "de_DE"},
-    {"it", "it_IT"}, {"pt", "pt_BR"}, {"ja", "ja_JP"}, {"ko", "ko_KR"},
+    {"en", "en_IN"}, {"es", "es_US"},   {"fr", "fr_FR"}, {"de", "de_DE"},
+    {"it", "it_IT"}, {"pt", "pt_BR"},   {"ja", "ja_JP"}, {"ko", "ko_KR"},
     {"zh", "zh_CN"}, {"yue", "yue_CN"},
 };
 
@@ -144,15 +144,15 @@ void AppleCaptioner::LocaleStatusTrampoline(void* ctx, int32_t status) {
 // static
 void AppleCaptioner::ProgressTrampoline(void* ctx, double fraction) {
   Context* context = Context::From(ctx);
-  context->Post(base::BindOnce(&AppleCaptioner::OnProgress, context->owner(),
-                               fraction));
+  context->Post(
+      base::BindOnce(&AppleCaptioner::OnProgress, context->owner(), fraction));
 }
 
 // static
 void AppleCaptioner::InstalledTrampoline(void* ctx, int32_t ok) {
   scoped_refptr<Context> context = Context::Adopt(ctx);
-  context->Post(base::BindOnce(&AppleCaptioner::OnInstalled, context->owner(),
-                               ok == 1));
+  context->Post(
+      base::BindOnce(&AppleCaptioner::OnInstalled, context->owner(), ok == 1));
 }
 
 // static
@@ -223,9 +223,9 @@ void AppleCaptioner::StartTranscriber() {
   ++generation_;
   transcriber_context_ =
       base::MakeRefCounted<Context>(weak_factory_.GetWeakPtr(), generation_);
-  transcriber_ = library_->transcriber_start(
-      locale_.c_str(), transcriber_context_->Hand(), &ResultTrampoline,
-      &FailedTrampoline);
+  transcriber_ =
+      library_->transcriber_start(locale_.c_str(), transcriber_context_->Hand(),
+                                  &ResultTrampoline, &FailedTrampoline);
   state_ = kRunning;
   progress_ = 0;
   if (!pending_.empty()) {

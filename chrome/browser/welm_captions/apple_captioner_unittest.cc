@@ -37,6 +37,7 @@ class FakeLibrary {
     std::vector<std::vector<float>> appended;
     AppleSpeechLibrary::StoppedCallback stopped = nullptr;
     int stop_calls = 0;
+    bool stop_finished = false;
   };
   struct Pending {
     void* ctx = nullptr;
@@ -72,8 +73,8 @@ class FakeLibrary {
     };
     table_.transcriber_append = [](void* handle, const float* samples,
                                    int32_t count) {
-      static_cast<Transcriber*>(handle)->appended.emplace_back(
-          samples, samples + count);
+      static_cast<Transcriber*>(handle)->appended.emplace_back(samples,
+                                                               samples + count);
     };
     table_.transcriber_stop = [](void* handle,
                                  AppleSpeechLibrary::StoppedCallback done) {
@@ -124,7 +125,27 @@ class FakeLibrary {
   void FinishStop(size_t index) {
     Transcriber& t = transcriber(index);
     ASSERT_TRUE(t.stopped);
+    ASSERT_FALSE(t.stop_finished);
+    t.stop_finished = true;
     OnLibraryThread([&] { t.stopped(t.ctx); });
+  }
+
+  // Once the captioners are gone: every transcriber was stopped once, and the
+  // calls still open get their final callbacks, which must release every
+  // context (the leak checker of the sanitizer build sees any that is not).
+  void FinishAll() {
+    for (size_t i = 0; i < transcribers_.size(); ++i) {
+      EXPECT_EQ(transcriber(i).stop_calls, 1) << "transcriber " << i;
+      if (transcriber(i).stopped && !transcriber(i).stop_finished) {
+        FinishStop(i);
+      }
+    }
+    if (locale_status_.status) {
+      AnswerLocaleStatus(0);
+    }
+    if (install_.done) {
+      AnswerInstall(0);
+    }
   }
 
  private:
@@ -176,6 +197,11 @@ class AppleCaptionerTest : public testing::Test {
     return captioner;
   }
 
+  void TearDown() override {
+    library_.FinishAll();
+    RunUntilIdle();
+  }
+
   void RunUntilIdle() { task_environment_.RunUntilIdle(); }
 
   void OnResult(bool is_final, const std::string& text) {
@@ -200,13 +226,13 @@ TEST(AppleCaptionerLocaleTest, NormalizesTheLanguage) {
     const char* language;
     const char* locale;
   } kCases[] = {
-      {"en-US", "en_US"},      {"zh-Hant-TW", "zh_Hant-TW"},
-      {"en", "en_IN"},         {"es", "es_US"},
-      {"fr", "fr_FR"},         {"de", "de_DE"},
-      {"it", "it_IT"},         {"pt", "pt_BR"},
-      {"ja", "ja_JP"},         {"ko", "ko_KR"},
-      {"zh", "zh_CN"},         {"yue", "yue_CN"},
-      {"hi", "hi"},            {"en_GB", "en_GB"},
+      {"en-US", "en_US"}, {"zh-Hant-TW", "zh_Hant-TW"},
+      {"en", "en_IN"},    {"es", "es_US"},
+      {"fr", "fr_FR"},    {"de", "de_DE"},
+      {"it", "it_IT"},    {"pt", "pt_BR"},
+      {"ja", "ja_JP"},    {"ko", "ko_KR"},
+      {"zh", "zh_CN"},    {"yue", "yue_CN"},
+      {"hi", "hi"},       {"en_GB", "en_GB"},
       {"", ""},
   };
   for (const auto& test_case : kCases) {
@@ -240,8 +266,9 @@ TEST_F(AppleCaptionerTest, InstalledLocaleRunsAndPassesResultsOn) {
   library_.Result(0, 1, "h\xC3\xA9llo");
   library_.Result(0, 0, nullptr);
   RunUntilIdle();
-  EXPECT_EQ(results_, (std::vector<std::pair<bool, std::string>>{
-                          {false, "hel"}, {true, "h\xC3\xA9llo"}, {false, ""}}));
+  EXPECT_EQ(results_,
+            (std::vector<std::pair<bool, std::string>>{
+                {false, "hel"}, {true, "h\xC3\xA9llo"}, {false, ""}}));
   EXPECT_TRUE(log_.Contains("Welm captions: macOS draft, 3 bytes"));
   EXPECT_TRUE(log_.Contains("Welm captions: macOS final, 6 bytes"));
   EXPECT_TRUE(log_.Contains("Welm captions: macOS draft, 0 bytes"));
@@ -280,11 +307,11 @@ TEST_F(AppleCaptionerTest, SupportedLocaleIsInstalledFirst) {
     RunUntilIdle();
     EXPECT_EQ(captioner->state(), test_case.end);
     EXPECT_EQ(captioner->progress(), 0);
-    EXPECT_EQ(statuses_, (std::vector<int32_t>{
-                             AppleCaptioner::kChecking,
-                             AppleCaptioner::kInstalling,
-                             AppleCaptioner::kInstalling,
-                             AppleCaptioner::kInstalling, test_case.end}));
+    EXPECT_EQ(statuses_,
+              (std::vector<int32_t>{
+                  AppleCaptioner::kChecking, AppleCaptioner::kInstalling,
+                  AppleCaptioner::kInstalling, AppleCaptioner::kInstalling,
+                  test_case.end}));
     EXPECT_EQ(progress_seen_, (std::vector<double>{0, 0, 0.25, 0.75, 0}));
     captioner_progress_ = nullptr;
   }
@@ -362,8 +389,7 @@ TEST_F(AppleCaptionerTest, HoldsTheNewestThirtySecondsUntilTheTranscriber) {
   library_.AnswerLocaleStatus(2);
   RunUntilIdle();
   ASSERT_EQ(library_.transcriber(1).appended.size(), 1u);
-  EXPECT_EQ(library_.transcriber(1).appended[0],
-            Ramp(480000, 1 + 20000.0f));
+  EXPECT_EQ(library_.transcriber(1).appended[0], Ramp(480000, 1 + 20000.0f));
 }
 
 TEST_F(AppleCaptionerTest, FailureStopsTheTranscriberOnce) {
@@ -542,8 +568,8 @@ TEST_F(AppleCaptionerLibraryTest, FailuresMakeTheCaptionerUnavailable) {
     const char* language;
     const char* log;
   } kCases[] = {
-      {"fr", "Welm captions: macOS speech for fr_FR: 1"},  // install fails
-      {"xx", "Welm captions: macOS speech for xx: 0"},     // unsupported
+      {"fr", "Welm captions: macOS speech for fr_FR: 1"},    // install fails
+      {"xx", "Welm captions: macOS speech for xx: 0"},       // unsupported
       {"de", "Welm captions: macOS speech failed, code 1"},  // no analyzer
       {"pt", "Welm captions: macOS speech failed, code 2"},  // results fail
   };
@@ -552,9 +578,8 @@ TEST_F(AppleCaptionerLibraryTest, FailuresMakeTheCaptionerUnavailable) {
     statuses_.clear();
     std::unique_ptr<AppleCaptioner> captioner = Make(test_case.language);
     captioner->SendAudio(std::vector<float>(3200, 0.1f));
-    RunUntil([&] {
-      return captioner->state() == AppleCaptioner::kUnavailable;
-    });
+    RunUntil(
+        [&] { return captioner->state() == AppleCaptioner::kUnavailable; });
     EXPECT_TRUE(log_.Contains(test_case.log));
     EXPECT_EQ(statuses_.back(), AppleCaptioner::kUnavailable);
   }

@@ -15,11 +15,12 @@ WELM_FAKE_EXPORT void welm_apple_install(const char*,
                                          void*,
                                          void (*)(void*, double),
                                          void (*)(void*, int32_t)) {}
-WELM_FAKE_EXPORT void* welm_apple_transcriber_start(
-    const char*,
-    void*,
-    void (*)(void*, int32_t, const char*),
-    void (*)(void*, int32_t)) {
+WELM_FAKE_EXPORT void* welm_apple_transcriber_start(const char*,
+                                                    void*,
+                                                    void (*)(void*,
+                                                             int32_t,
+                                                             const char*),
+                                                    void (*)(void*, int32_t)) {
   return nullptr;
 }
 WELM_FAKE_EXPORT void welm_apple_transcriber_append(void*,

@@ -113,9 +113,8 @@ TEST_F(AppleSpeechLibraryTest, OnlyOnMacOs26OrLater) {
       {27, 0, 0, true},
   };
   for (const auto& test_case : kCases) {
-    SCOPED_TRACE(testing::Message() << test_case.major << "."
-                                    << test_case.minor << "."
-                                    << test_case.patch);
+    SCOPED_TRACE(testing::Message() << test_case.major << "." << test_case.minor
+                                    << "." << test_case.patch);
     log_.Clear();
     base::SysInfo::SetOperatingSystemVersionNumbersForTesting(
         test_case.major, test_case.minor, test_case.patch);

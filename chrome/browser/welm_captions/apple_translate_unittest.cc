@@ -25,8 +25,7 @@ class FakeTranslation {
  public:
   FakeTranslation() {
     current_ = this;
-    table_.translation_status = [](const char* from, const char* to,
-                                   void* ctx,
+    table_.translation_status = [](const char* from, const char* to, void* ctx,
                                    AppleSpeechLibrary::StatusCallback cb) {
       current_->calls_.push_back(std::string("status ") + from + ">" + to);
       current_->ctx_ = ctx;
@@ -77,11 +76,11 @@ class AppleTranslateTest : public testing::Test {
  protected:
   // Starts a translation; `converted` answers the English-to-target step
   // (unset: the step must not be asked).
-  void Translate(const std::string& text,
-                 const std::string& source,
-                 const std::string& target,
-                 std::optional<std::pair<bool, std::string>> converted =
-                     std::nullopt) {
+  void Translate(
+      const std::string& text,
+      const std::string& source,
+      const std::string& target,
+      std::optional<std::pair<bool, std::string>> converted = std::nullopt) {
     AppleTranslate(
         library_.table(), text, source, target,
         base::BindOnce(
@@ -139,8 +138,7 @@ TEST_F(AppleTranslateTest, TranslationStatusDecides) {
     task_environment_.RunUntilIdle();
     EXPECT_EQ(outcomes_, (std::vector<Outcome>{test_case.outcome}));
   }
-  EXPECT_EQ(library_.calls(),
-            std::vector<std::string>(3, "status es>en"));
+  EXPECT_EQ(library_.calls(), std::vector<std::string>(3, "status es>en"));
 }
 
 TEST_F(AppleTranslateTest, TranslatesToEnglishThenOn) {

@@ -438,11 +438,12 @@ TEST_F(WelmSpeechServiceTest, TapAudioReachesOnlyTheCaptioningTab) {
 class WelmSpeechServiceIdleTest : public WelmSpeechServiceTest {
  protected:
   WelmSpeechServiceIdleTest()
-      : WelmSpeechServiceTest(base::test::TaskEnvironment::TimeSource::MOCK_TIME) {}
+      : WelmSpeechServiceTest(
+            base::test::TaskEnvironment::TimeSource::MOCK_TIME) {}
 };
 
-// The service remote resets after 5 s with nothing bound through it, and the process ends; the next
-// call launches a new one.
+// The service remote resets after 5 s with nothing bound through it, and the
+// process ends; the next call launches a new one.
 TEST_F(WelmSpeechServiceIdleTest, IdleServiceEndsAndRelaunchesOnDemand) {
   CopyFixtureModels();
   mojo::Remote<media::mojom::WelmCaptionTranslator> translator;
@@ -459,9 +460,11 @@ TEST_F(WelmSpeechServiceIdleTest, IdleServiceEndsAndRelaunchesOnDemand) {
   EXPECT_TRUE(service()->is_service_bound_for_testing());
   task_environment_.FastForwardBy(base::Seconds(2));
   EXPECT_FALSE(service()->is_service_bound_for_testing());
-  waiter_.Until([] { return RunningSpeechUtilityProcessCountForTesting() == 0; });
+  waiter_.Until(
+      [] { return RunningSpeechUtilityProcessCountForTesting() == 0; });
 
-  // A recogniser keeps the new process busy: its context is bound through the service.
+  // A recogniser keeps the new process busy: its context is bound through the
+  // service.
   FakeClient client(&waiter_);
   auto recognizer = Bind(1, std::string("hi"), &client);
   recognizer->SendAudioToSpeechRecognitionService(Level(kHindi, 2.0));

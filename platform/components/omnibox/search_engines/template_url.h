@@ -1,9 +1,11 @@
 // Stand-in for the platform's TemplateURL, TemplateURLData and TemplateURLRef:
-// a search engine with its keyword, search URL template and starter-pack id.
+// a search engine with its keyword, URL templates and ids, and the expansion of
+// its search URL template.
 #ifndef COMPONENTS_SEARCH_ENGINES_TEMPLATE_URL_H_
 #define COMPONENTS_SEARCH_ENGINES_TEMPLATE_URL_H_
 
 #include <string>
+#include <vector>
 
 #include "components/omnibox/search_engines/search_terms_data.h"
 
@@ -21,6 +23,14 @@ struct TemplateURLData {
   std::u16string keyword;
   // The search URL template; "{searchTerms}" marks where the query goes.
   std::string url;
+  std::string suggestions_url;
+  std::string favicon_url;
+  std::string new_tab_url;
+  std::vector<std::string> input_encodings;
+  // Whether the omnibox may replace the keyword with a better one.
+  bool safe_for_autoreplace = false;
+  // Non-zero for an engine from the prepopulated engines.
+  int prepopulate_id = 0;
   // 0 for an ordinary engine; the starter-pack shortcut's id otherwise.
   int starter_pack_id = 0;
 };
@@ -30,6 +40,14 @@ class TemplateURL;
 // The search URL of an engine and its expansion.
 class TemplateURLRef {
  public:
+  // The kinds of "{...}" parameters the parser knows; others stay as written.
+  enum ReplacementType {
+    SEARCH_TERMS,
+    LANGUAGE,
+    // "{welm:wikiLang}": the Wikipedia language of the query.
+    WELM_WIKI_LANG,
+  };
+
   struct SearchTermsArgs {
     SearchTermsArgs();
     explicit SearchTermsArgs(const std::u16string& search_terms);
@@ -49,9 +67,9 @@ class TemplateURLRef {
 
   // True when the template parses and has a "{searchTerms}" place.
   bool SupportsReplacement(const SearchTermsData& search_terms_data) const;
-  // The URL for `args`: the terms percent-encoded into the template, plus the
-  // extra query parameters of the "extra-search-query-params" switch when asked
-  // for.
+  // The URL for `args`: every known parameter expanded (the terms
+  // percent-encoded), plus the extra query parameters of the
+  // "extra-search-query-params" switch when asked for.
   std::string ReplaceSearchTerms(
       const SearchTermsArgs& args,
       const SearchTermsData& search_terms_data) const;
@@ -73,6 +91,9 @@ class TemplateURL {
   const std::u16string& keyword() const { return data_.keyword; }
   const std::u16string& short_name() const { return data_.short_name; }
   const std::string& url() const { return data_.url; }
+  const std::string& suggestions_url() const { return data_.suggestions_url; }
+  const std::string& new_tab_url() const { return data_.new_tab_url; }
+  int prepopulate_id() const { return data_.prepopulate_id; }
   int starter_pack_id() const { return data_.starter_pack_id; }
   Type type() const { return type_; }
   const TemplateURLRef& url_ref() const { return url_ref_; }

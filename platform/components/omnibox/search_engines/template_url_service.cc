@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "base/command_line.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/strings/string_util.h"
 #include "components/omnibox/browser/autocomplete_input.h"
 
@@ -19,8 +22,72 @@ bool IsWhitespace(char16_t c) {
 
 }  // namespace
 
-TemplateURLService::TemplateURLService() = default;
+TemplateURLService::TemplateURLService()
+    : search_terms_data_(std::make_unique<SearchTermsData>()),
+      load_asynchronously_(false) {}
+
+TemplateURLService::TemplateURLService(
+    std::unique_ptr<SearchTermsData> search_terms_data)
+    : search_terms_data_(std::move(search_terms_data)),
+      load_asynchronously_(true) {}
+
 TemplateURLService::~TemplateURLService() = default;
+
+void TemplateURLService::Load() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (load_started_) {
+    return;
+  }
+  load_started_ = true;
+  if (!load_asynchronously_) {
+    OnLoaded();
+    return;
+  }
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&TemplateURLService::OnLoaded,
+                                weak_ptr_factory_.GetWeakPtr()));
+}
+
+void TemplateURLService::OnLoaded() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  loaded_ = true;
+  if (!default_) {
+    default_ = initial_default_;
+  }
+  on_loaded_callbacks_.Notify();
+  NotifyObservers();
+}
+
+base::CallbackListSubscription TemplateURLService::RegisterOnLoadedCallback(
+    base::OnceClosure callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return loaded_ ? base::CallbackListSubscription()
+                 : on_loaded_callbacks_.Add(std::move(callback));
+}
+
+void TemplateURLService::AddObserver(TemplateURLServiceObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  observers_.AddObserver(observer);
+}
+
+void TemplateURLService::RemoveObserver(TemplateURLServiceObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  observers_.RemoveObserver(observer);
+}
+
+void TemplateURLService::Shutdown() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  for (TemplateURLServiceObserver& observer : observers_) {
+    observer.OnTemplateURLServiceShuttingDown();
+  }
+  weak_ptr_factory_.InvalidateWeakPtrs();
+}
+
+void TemplateURLService::NotifyObservers() {
+  for (TemplateURLServiceObserver& observer : observers_) {
+    observer.OnTemplateURLServiceChanged();
+  }
+}
 
 TemplateURL* TemplateURLService::Add(
     std::unique_ptr<TemplateURL> template_url) {
@@ -30,6 +97,9 @@ TemplateURL* TemplateURLService::Add(
     return nullptr;
   }
   template_urls_.push_back(std::move(template_url));
+  if (loaded_) {
+    NotifyObservers();
+  }
   return template_urls_.back().get();
 }
 
@@ -43,6 +113,9 @@ void TemplateURLService::Remove(const TemplateURL* template_url) {
   }
   std::erase_if(template_urls_,
                 [&](const auto& owned) { return owned.get() == template_url; });
+  if (loaded_) {
+    NotifyObservers();
+  }
 }
 
 const TemplateURL* TemplateURLService::GetDefaultSearchProvider() const {
@@ -53,7 +126,13 @@ const TemplateURL* TemplateURLService::GetDefaultSearchProvider() const {
 void TemplateURLService::SetUserSelectedDefaultSearchProvider(
     const TemplateURL* url) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (default_ == url) {
+    return;
+  }
   default_ = url;
+  if (loaded_) {
+    NotifyObservers();
+  }
 }
 
 TemplateURL* TemplateURLService::GetTemplateURLForKeyword(

@@ -81,12 +81,13 @@ class EchoProxy : public Echo, public InterfaceProxy {
 
 void EchoProxy::Clone(PendingReceiver<Echo> receiver) {
   BindThrough(receiver);
-  endpoint()->Send(3, base::BindOnce(
-                          [](PendingReceiver<Echo> receiver, void* impl) {
-                            static_cast<Echo*>(impl)->Clone(std::move(receiver));
-                            return true;
-                          },
-                          std::move(receiver)));
+  endpoint()->Send(3,
+                   base::BindOnce(
+                       [](PendingReceiver<Echo> receiver, void* impl) {
+                         static_cast<Echo*>(impl)->Clone(std::move(receiver));
+                         return true;
+                       },
+                       std::move(receiver)));
 }
 
 class EchoImpl : public Echo {
@@ -353,8 +354,8 @@ TEST_F(BindingsTest, BadMessageCallbackReportsAfterTheMethodReturned) {
   EXPECT_EQ(errors_, std::vector<std::string>{"late refusal"});
 }
 
-// An idle-tracked remote resets itself once nothing was sent for the timeout and no pipe bound
-// through it lives.
+// An idle-tracked remote resets itself once nothing was sent for the timeout
+// and no pipe bound through it lives.
 TEST(BindingsIdleTest, RemoteResetsWhenIdle) {
   base::test::TaskEnvironment task_environment(
       base::test::TaskEnvironment::TimeSource::MOCK_TIME);

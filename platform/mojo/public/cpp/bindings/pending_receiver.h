@@ -44,7 +44,8 @@ class PendingReceiver {
 
   scoped_refptr<internal::Pipe> PassPipe() { return std::move(pipe_); }
   internal::Pipe* internal_pipe() const { return pipe_.get(); }
-  static constexpr internal::Pipe::Side kPipeSide = internal::Pipe::kReceiverSide;
+  static constexpr internal::Pipe::Side kPipeSide =
+      internal::Pipe::kReceiverSide;
 
  private:
   scoped_refptr<internal::Pipe> pipe_;

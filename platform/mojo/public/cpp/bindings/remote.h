@@ -28,7 +28,8 @@ class InterfaceProxy {
 
  protected:
   internal::RemoteEndpoint* endpoint() const { return endpoint_; }
-  // For a pending end passed in a message of this proxy: it counts as bound through the remote.
+  // For a pending end passed in a message of this proxy: it counts as bound
+  // through the remote.
   template <typename Pending>
   void BindThrough(const Pending& pending) {
     endpoint_->AttachBoundPipe(pending.internal_pipe(), Pending::kPipeSide);
@@ -97,8 +98,9 @@ class Remote {
     DCHECK(is_bound());
     endpoint_->set_disconnect_handler(std::move(handler));
   }
-  // Resets the remote (closing its pipe) once it has been idle for `timeout`: no message sent through
-  // it meanwhile and no pipe bound through it (see InterfaceProxy::BindThrough) still alive.
+  // Resets the remote (closing its pipe) once it has been idle for `timeout`:
+  // no message sent through it meanwhile and no pipe bound through it (see
+  // InterfaceProxy::BindThrough) still alive.
   void reset_on_idle_timeout(base::TimeDelta timeout) {
     DCHECK(is_bound());
     endpoint_->EnableIdleTracking(

@@ -1,5 +1,6 @@
-// Stand-in for the platform's connection groups: pipes bound through an idle-tracked remote hold a
-// reference to its group, so the remote is not idle while any of them lives.
+// Stand-in for the platform's connection groups: pipes bound through an
+// idle-tracked remote hold a reference to its group, so the remote is not idle
+// while any of them lives.
 #ifndef MOJO_PUBLIC_CPP_BINDINGS_LIB_CONNECTION_GROUP_H_
 #define MOJO_PUBLIC_CPP_BINDINGS_LIB_CONNECTION_GROUP_H_
 
@@ -25,7 +26,8 @@ class ConnectionGroup : public base::RefCountedThreadSafe<ConnectionGroup> {
     const scoped_refptr<ConnectionGroup> group_;
   };
 
-  // `on_unreferenced` runs on the current sequence each time the last reference goes.
+  // `on_unreferenced` runs on the current sequence each time the last reference
+  // goes.
   explicit ConnectionGroup(base::RepeatingClosure on_unreferenced);
   ConnectionGroup(const ConnectionGroup&) = delete;
   ConnectionGroup& operator=(const ConnectionGroup&) = delete;

@@ -105,11 +105,11 @@ class RemoteEndpoint : public EndpointBase {
 
   void Send(uint32_t method_index, Message message);
 
-  // Runs `on_idle` once no message has been sent for `timeout` and no pipe bound through this end
-  // (see AttachBoundPipe) lives any more.
+  // Runs `on_idle` once no message has been sent for `timeout` and no pipe
+  // bound through this end (see AttachBoundPipe) lives any more.
   void EnableIdleTracking(base::TimeDelta timeout, base::OnceClosure on_idle);
-  // Counts the `side` end of `pipe`, passed in a message sent through this end, as bound through it
-  // until that end closes.
+  // Counts the `side` end of `pipe`, passed in a message sent through this end,
+  // as bound through it until that end closes.
   void AttachBoundPipe(Pipe* pipe, Pipe::Side side);
 
   // Wraps a reply callback so that the implementation's answer travels back
