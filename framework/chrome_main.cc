@@ -5,6 +5,8 @@
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "chrome/browser/chrome_browser_main.h"
+#include "chrome/browser/speech/speech_utility_process_host.h"
+#include "chrome/services/speech/speech_recognition_service_main.h"
 #include "framework/welm_browser_hooks.h"
 #include "shell/shell_roads.h"
 
@@ -26,6 +28,9 @@ int ChromeMain(int argc, const char** argv) {
       base::StringToInt(command_line->GetSwitchValueASCII("v"), &verbosity)) {
     logging::SetVlogLevel(verbosity);
   }
+  // The speech utility process runs from the framework, as the platform's helper processes do.
+  speech::SetSpeechRecognitionServiceMain(
+      base::BindRepeating(&speech::RunSpeechRecognitionService));
   return chrome::RunBrowser(*command_line, welm::MakeBrowserHooks(),
                             base::BindOnce(&RunShellRoad, command_line));
 }

@@ -42,15 +42,12 @@ class AppleCaptioner::Context : public base::RefCountedThreadSafe<Context> {
 
   // A reference for the library.
   void* Hand() {
-    AddRef();
     return this;
   }
   static Context* From(void* ctx) { return static_cast<Context*>(ctx); }
   // Takes back the reference that Hand() gave the library.
   static scoped_refptr<Context> Adopt(void* ctx) {
-    scoped_refptr<Context> context(From(ctx));
-    context->Release();
-    return context;
+    return scoped_refptr<Context>(From(ctx));
   }
 
   void Post(base::OnceClosure task) const {

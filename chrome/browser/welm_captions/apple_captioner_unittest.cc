@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -210,6 +211,9 @@ class AppleCaptionerTest : public testing::Test {
   void OnStatus(int32_t state) {
     statuses_.push_back(state);
     progress_seen_.push_back(captioner_progress_ ? captioner_progress_() : 0);
+    if (destroy_on_ && state == *destroy_on_) {
+      owned_.reset();
+    }
   }
 
   base::test::TaskEnvironment task_environment_;
@@ -219,6 +223,9 @@ class AppleCaptionerTest : public testing::Test {
   std::vector<int32_t> statuses_;
   std::vector<double> progress_seen_;
   std::function<double()> captioner_progress_;
+  // The owner that destroys its captioner when told of `destroy_on_`.
+  std::unique_ptr<AppleCaptioner> owned_;
+  std::optional<int32_t> destroy_on_;
 };
 
 TEST(AppleCaptionerLocaleTest, NormalizesTheLanguage) {
@@ -435,6 +442,50 @@ TEST_F(AppleCaptionerTest, ResultsOfAReplacedTranscriberAreDropped) {
 
   captioner.reset();
   library_.FinishStop(1);
+}
+
+// The owner may destroy the captioner from its status callback: the captioner
+// touches nothing of its own after telling.
+TEST_F(AppleCaptionerTest, OwnerMayDestroyTheCaptionerWhenTold) {
+  const struct {
+    State destroy_on;
+    int32_t locale_status;
+    int32_t fail_code;
+  } kCases[] = {
+      {AppleCaptioner::kRunning, 2, 0},
+      {AppleCaptioner::kInstalling, 1, 0},
+      {AppleCaptioner::kUnavailable, 0, 0},
+      {AppleCaptioner::kUnavailable, 2, 2},
+  };
+  size_t transcribers = 0;
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(testing::Message()
+                 << test_case.destroy_on << " " << test_case.fail_code);
+    owned_ = Make("en");
+    owned_->SendAudio(Ramp(100, 0));
+    destroy_on_ = test_case.fail_code ? std::nullopt
+                                      : std::optional(test_case.destroy_on);
+    library_.AnswerLocaleStatus(test_case.locale_status);
+    RunUntilIdle();
+    if (test_case.fail_code) {
+      destroy_on_ = test_case.destroy_on;
+      library_.Fail(transcribers, test_case.fail_code);
+      RunUntilIdle();
+    }
+    EXPECT_FALSE(owned_);
+    destroy_on_ = std::nullopt;
+    if (test_case.locale_status == 1) {
+      library_.AnswerInstall(1);
+      RunUntilIdle();
+    }
+    // The held audio reached the transcriber before the owner was told.
+    if (library_.transcribers().size() > transcribers) {
+      EXPECT_EQ(library_.transcriber(transcribers).appended,
+                std::vector<std::vector<float>>{Ramp(100, 0)});
+      ++transcribers;
+    }
+  }
+  EXPECT_EQ(library_.transcribers().size(), 2u);
 }
 
 // The library's callbacks outlive the captioner: they hold contexts, never the

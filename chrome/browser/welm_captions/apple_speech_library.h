@@ -17,7 +17,9 @@ struct AppleSpeechLibrary {
   using StatusCallback = void (*)(void* ctx, int32_t status);
   using ProgressCallback = void (*)(void* ctx, double fraction);
   using DoneCallback = void (*)(void* ctx, int32_t ok);
-  using ResultCallback = void (*)(void* ctx, int32_t is_final, const char* text);
+  using ResultCallback = void (*)(void* ctx,
+                                  int32_t is_final,
+                                  const char* text);
   using FailedCallback = void (*)(void* ctx, int32_t code);
   using StoppedCallback = void (*)(void* ctx);
   using TranslatedCallback = void (*)(void* ctx, int32_t ok, const char* text);

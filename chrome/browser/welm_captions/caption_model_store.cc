@@ -30,7 +30,7 @@ constexpr char kMarkerPrefix[] = ".ready-";
 constexpr size_t kHashChunkBytes = 1024 * 1024;
 constexpr int64_t kProgressStepBytes = 1000000;
 
-ModelFileManifest File(const char* path, int64_t size) {
+ModelFileManifest PackFile(const char* path, int64_t size) {
   return {path, size, kUnpublishedModelDigest};
 }
 
@@ -219,32 +219,33 @@ const std::vector<ModelPackManifest>& BuiltInModelPackManifest() {
       std::vector<ModelPackManifest>{
           {kCaptionsPack,
            "captions",
-           {File("ctc_decoder.onnx", 23095918),
-            File("encoder.int8.onnx", 652623111),
-            File("language_masks.json", 862011), File("mel_fb.f32", 82240),
-            File("vocab.json", 96743), File("window.f32", 1600)}},
+           {PackFile("ctc_decoder.onnx", 23095918),
+            PackFile("encoder.int8.onnx", 652623111),
+            PackFile("language_masks.json", 862011),
+            PackFile("mel_fb.f32", 82240), PackFile("vocab.json", 96743),
+            PackFile("window.f32", 1600)}},
           {kToEnglishPack,
            "to_english",
-           {File("it2_indic_en/LICENSE.txt", 1128),
-            File("it2_indic_en/config.json", 1370),
-            File("it2_indic_en/decoder_step.int8.onnx", 101029313),
-            File("it2_indic_en/dict.SRC.json", 3391208),
-            File("it2_indic_en/dict.TGT.json", 644755),
-            File("it2_indic_en/encoder.int8.onnx", 130557246),
-            File("it2_indic_en/model.SRC", 3256903)}},
+           {PackFile("it2_indic_en/LICENSE.txt", 1128),
+            PackFile("it2_indic_en/config.json", 1370),
+            PackFile("it2_indic_en/decoder_step.int8.onnx", 101029313),
+            PackFile("it2_indic_en/dict.SRC.json", 3391208),
+            PackFile("it2_indic_en/dict.TGT.json", 644755),
+            PackFile("it2_indic_en/encoder.int8.onnx", 130557246),
+            PackFile("it2_indic_en/model.SRC", 3256903)}},
           {kFromEnglishPack,
            "from_english",
-           {File("it2_en_indic/LICENSE.txt", 1128),
-            File("it2_en_indic/config.json", 1371),
-            File("it2_en_indic/decoder_step.int8.onnx", 193574336),
-            File("it2_en_indic/dict.SRC.json", 645314),
-            File("it2_en_indic/dict.TGT.json", 3390440),
-            File("it2_en_indic/encoder.int8.onnx", 84280638),
-            File("it2_en_indic/model.SRC", 759425)}},
+           {PackFile("it2_en_indic/LICENSE.txt", 1128),
+            PackFile("it2_en_indic/config.json", 1371),
+            PackFile("it2_en_indic/decoder_step.int8.onnx", 193574336),
+            PackFile("it2_en_indic/dict.SRC.json", 645314),
+            PackFile("it2_en_indic/dict.TGT.json", 3390440),
+            PackFile("it2_en_indic/encoder.int8.onnx", 84280638),
+            PackFile("it2_en_indic/model.SRC", 759425)}},
           {kLanguageIdPack,
            "language_id",
-           {File("lid.onnx", 86063323), File("lid_labels.txt", 325),
-            File("silero_vad.onnx", 2327524)}},
+           {PackFile("lid.onnx", 86063323), PackFile("lid_labels.txt", 325),
+            PackFile("silero_vad.onnx", 2327524)}},
       });
   return *manifest;
 }

@@ -6,12 +6,9 @@
 
 #include "base/files/file_path.h"
 #include "base/memory/scoped_refptr.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
 
 class PrefService;
-
-namespace network {
-class SharedURLLoaderFactory;
-}
 
 class Profile {
  public:

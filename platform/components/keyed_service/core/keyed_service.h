@@ -1,18 +1,17 @@
-// Stand-in for the platform's KeyedService: the base of a per-profile service.
+// Stand-in for the platform's KeyedService: the base of per-profile services,
+// shut down before they are destroyed.
 #ifndef COMPONENTS_KEYED_SERVICE_CORE_KEYED_SERVICE_H_
 #define COMPONENTS_KEYED_SERVICE_CORE_KEYED_SERVICE_H_
 
-// Owned by its factory, one per profile. Shutdown runs for every service of a
-// profile (dependents first) before any of them is destroyed, so a service
-// drops its pointers to the services it depends on there.
 class KeyedService {
  public:
-  KeyedService();
+  KeyedService() = default;
   KeyedService(const KeyedService&) = delete;
   KeyedService& operator=(const KeyedService&) = delete;
-  virtual ~KeyedService();
+  virtual ~KeyedService() = default;
 
-  virtual void Shutdown();
+  // Drops references to other services; the object is destroyed later.
+  virtual void Shutdown() {}
 };
 
 #endif  // COMPONENTS_KEYED_SERVICE_CORE_KEYED_SERVICE_H_

@@ -1,0 +1,208 @@
+#include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service.h"
+
+#include <memory>
+
+#include "base/base64.h"
+#include "base/files/file_path.h"
+#include "base/json/json_writer.h"
+#include "base/test/task_environment.h"
+#include "chrome/browser/browser_process.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ui/browser_navigator.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
+#include "components/os_crypt/async/browser/os_crypt_async.h"
+#include "components/prefs/testing_pref_service.h"
+#include "gtest/gtest.h"
+#include "services/network/test/test_url_loader_factory.h"
+
+namespace {
+
+constexpr char kDiscoveryUrl[] =
+    "https://auth.ombrevan.com/.well-known/openid-configuration";
+
+class TestBrowserProcess : public BrowserProcess {
+ public:
+  explicit TestBrowserProcess(
+      scoped_refptr<network::SharedURLLoaderFactory> factory)
+      : factory_(std::move(factory)) {}
+  PrefService* local_state() override { return &local_state_; }
+  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
+      override {
+    return factory_;
+  }
+  const char* GetApplicationLocale() override { return "en"; }
+
+ private:
+  TestingPrefServiceSimple local_state_;
+  scoped_refptr<network::SharedURLLoaderFactory> factory_;
+};
+
+class OmbrevanSignInServiceTest : public testing::Test {
+ protected:
+  OmbrevanSignInServiceTest()
+      : browser_process_(factory_.GetSafeWeakWrapper()),
+        os_crypt_(std::vector<uint8_t>(32, 7)) {
+    g_browser_process = &browser_process_;
+    os_crypt_async::OSCryptAsync::SetForProcessForTesting(&os_crypt_);
+    ClearOpenedTabsForTesting();
+  }
+  ~OmbrevanSignInServiceTest() override {
+    for (auto& profile : profiles_) {
+      ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile.get());
+    }
+    os_crypt_async::OSCryptAsync::SetForProcessForTesting(nullptr);
+    g_browser_process = nullptr;
+  }
+
+  Profile* MakeProfile(bool signed_in = false) {
+    auto prefs = std::make_unique<TestingPrefServiceSimple>();
+    RegisterOmbrevanProfilePrefs(prefs->registry());
+    prefs_ = prefs.get();
+    if (signed_in) {
+      StoreSignedInAccount();
+    }
+    profiles_.push_back(std::make_unique<Profile>(
+        base::FilePath("/tmp/profile" + std::to_string(profiles_.size())),
+        std::move(prefs), factory_.GetSafeWeakWrapper()));
+    return profiles_.back().get();
+  }
+
+  // An account with tokens, encrypted under the OS-crypt key.
+  void StoreSignedInAccount() {
+    base::Value::Dict account;
+    account.Set("sub", "user-1");
+    account.Set("email", "ada@example.test");
+    prefs_->SetDict(kOmbrevanAccountPref, std::move(account));
+    base::Value::Dict tokens;
+    tokens.Set("access", "access-1");
+    tokens.Set("refresh", "refresh-1");
+    tokens.Set("expiry",
+               (base::Time::Now() + base::Hours(1)).InSecondsFSinceUnixEpoch());
+    std::string json, ciphertext;
+    base::JSONWriter::Write(tokens, &json);
+    auto encryptor = base::MakeRefCounted<os_crypt_async::Encryptor>(
+        std::vector<uint8_t>(32, 7));
+    ASSERT_TRUE(encryptor->EncryptString(json, &ciphertext));
+    prefs_->SetString(kOmbrevanTokensPref, base::Base64Encode(ciphertext));
+  }
+
+  std::optional<std::string> GetToken(OmbrevanAuth* auth) {
+    std::optional<std::string> answer = "not answered";
+    auth->RequestAccessToken(base::BindOnce(
+        [](std::optional<std::string>* out, std::optional<std::string> token) {
+          *out = std::move(token);
+        },
+        &answer));
+    env_.RunUntilIdle();
+    return answer;
+  }
+
+  base::test::TaskEnvironment env_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  network::TestURLLoaderFactory factory_;
+  TestBrowserProcess browser_process_;
+  os_crypt_async::OSCryptAsync os_crypt_;
+  std::vector<std::unique_ptr<Profile>> profiles_;
+  TestingPrefServiceSimple* prefs_ = nullptr;
+};
+
+TEST_F(OmbrevanSignInServiceTest, OneServicePerProfileWithSharedConfig) {
+  Profile* first = MakeProfile();
+  Profile* second = MakeProfile();
+  OmbrevanSignInService* service =
+      OmbrevanSignInServiceFactory::GetForProfile(first);
+  ASSERT_TRUE(service);
+  EXPECT_EQ(OmbrevanSignInServiceFactory::GetForProfile(first), service);
+  OmbrevanSignInService* other =
+      OmbrevanSignInServiceFactory::GetForProfile(second);
+  ASSERT_TRUE(other);
+  EXPECT_NE(other, service);
+  EXPECT_EQ(service->auth()->config().issuer, GURL("https://auth.ombrevan.com/"));
+  EXPECT_EQ(service->auth()->config().client_id,
+            other->auth()->config().client_id);
+  EXPECT_FALSE(service->auth()->config().staging);
+}
+
+TEST_F(OmbrevanSignInServiceTest, LoadsTokensOnceTheKeyIsRead) {
+  Profile* profile = MakeProfile(/*signed_in=*/true);
+  OmbrevanSignInService* service =
+      OmbrevanSignInServiceFactory::GetForProfile(profile);
+  EXPECT_EQ(service->auth()->state(), OmbrevanAccountState::kSignedIn);
+  EXPECT_EQ(GetToken(service->auth()), "access-1");
+}
+
+TEST_F(OmbrevanSignInServiceTest, SignInUsesAForegroundTab) {
+  Profile* profile = MakeProfile();
+  OmbrevanSignInService* service =
+      OmbrevanSignInServiceFactory::GetForProfile(profile);
+  factory_.AddResponse(kDiscoveryUrl,
+                       R"({"issuer":"https://auth.ombrevan.com/",)"
+                       R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
+                       R"("token_endpoint":"https://auth.ombrevan.com/t",)"
+                       R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
+                       R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
+                       R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
+                       R"("jwks_uri":"https://auth.ombrevan.com/j"})");
+  service->auth()->StartSignIn(false, "");
+  env_.RunUntilIdle();
+  ASSERT_EQ(GetOpenedTabs().size(), 1u);
+  EXPECT_EQ(GetOpenedTabs()[0].profile, profile);
+  EXPECT_TRUE(GetOpenedTabs()[0].foreground);
+  EXPECT_EQ(GetOpenedTabs()[0].url.path(), "/a");
+}
+
+TEST_F(OmbrevanSignInServiceTest, DisallowingDropsTheAccountLocally) {
+  Profile* profile = MakeProfile(/*signed_in=*/true);
+  OmbrevanSignInService* service =
+      OmbrevanSignInServiceFactory::GetForProfile(profile);
+  env_.RunUntilIdle();
+  int changes = 0;
+  base::CallbackListSubscription subscription =
+      service->AddChangedCallback(base::BindRepeating([](int* n) { ++*n; },
+                                                      &changes));
+  prefs_->SetManagedPref(kOmbrevanAllowedPref, base::Value(false));
+  EXPECT_EQ(service->auth()->state(), OmbrevanAccountState::kSignedOut);
+  EXPECT_FALSE(service->auth()->account());
+  EXPECT_TRUE(prefs_->GetString(kOmbrevanTokensPref).empty());
+  EXPECT_TRUE(prefs_->GetDict(kOmbrevanAccountPref).empty());
+  EXPECT_GE(changes, 1);
+  env_.RunUntilIdle();
+  // Nothing is sent to the account service.
+  EXPECT_EQ(factory_.total_requests(), 0);
+
+  // Allowing again restores nothing.
+  changes = 0;
+  prefs_->RemoveManagedPref(kOmbrevanAllowedPref);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(service->auth()->state(), OmbrevanAccountState::kSignedOut);
+}
+
+TEST_F(OmbrevanSignInServiceTest, NotAllowedAtStartClearsLoadedTokens) {
+  // The key is already read when the service is built.
+  bool ready = false;
+  os_crypt_.GetInstance(base::BindOnce(
+      [](bool* ready, scoped_refptr<os_crypt_async::Encryptor>) {
+        *ready = true;
+      },
+      &ready));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(ready);
+  Profile* profile = MakeProfile(/*signed_in=*/true);
+  prefs_->SetManagedPref(kOmbrevanAllowedPref, base::Value(false));
+  OmbrevanSignInService* service =
+      OmbrevanSignInServiceFactory::GetForProfile(profile);
+  EXPECT_EQ(service->auth()->state(), OmbrevanAccountState::kSignedOut);
+  EXPECT_TRUE(prefs_->GetString(kOmbrevanTokensPref).empty());
+}
+
+TEST_F(OmbrevanSignInServiceTest, ShutdownIgnoresLateKey) {
+  Profile* profile = MakeProfile(/*signed_in=*/true);
+  OmbrevanSignInService* service =
+      OmbrevanSignInServiceFactory::GetForProfile(profile);
+  service->Shutdown();
+  env_.RunUntilIdle();
+  // The encryptor never arrived: the access token waits.
+  EXPECT_EQ(GetToken(service->auth()), "not answered");
+}
+
+}  // namespace

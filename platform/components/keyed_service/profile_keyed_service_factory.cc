@@ -1,0 +1,63 @@
+#include "components/keyed_service/profile_keyed_service_factory.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/no_destructor.h"
+#include "chrome/browser/profiles/profile.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+
+namespace {
+
+std::vector<ProfileKeyedServiceFactory*>& Factories() {
+  static base::NoDestructor<std::vector<ProfileKeyedServiceFactory*>> list;
+  return *list;
+}
+
+}  // namespace
+
+ProfileKeyedServiceFactory::ProfileKeyedServiceFactory(const char* name)
+    : name_(name) {
+  Factories().push_back(this);
+}
+
+ProfileKeyedServiceFactory::~ProfileKeyedServiceFactory() {
+  std::erase(Factories(), this);
+}
+
+KeyedService* ProfileKeyedServiceFactory::GetServiceForProfile(Profile* profile,
+                                                               bool create) {
+  if (!profile || profile->IsOffTheRecord()) {
+    return nullptr;
+  }
+  auto it = services_.find(profile);
+  if (it != services_.end()) {
+    return it->second.get();
+  }
+  if (!create) {
+    return nullptr;
+  }
+  std::unique_ptr<KeyedService> service =
+      BuildServiceInstanceForProfile(profile);
+  KeyedService* raw = service.get();
+  services_[profile] = std::move(service);
+  return raw;
+}
+
+// static
+void ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(
+    Profile* profile) {
+  // Later factories may depend on earlier ones: shut down and destroy in
+  // reverse order of registration.
+  std::vector<ProfileKeyedServiceFactory*> factories = Factories();
+  std::reverse(factories.begin(), factories.end());
+  for (ProfileKeyedServiceFactory* factory : factories) {
+    auto it = factory->services_.find(profile);
+    if (it != factory->services_.end()) {
+      it->second->Shutdown();
+    }
+  }
+  for (ProfileKeyedServiceFactory* factory : factories) {
+    factory->services_.erase(profile);
+  }
+}
