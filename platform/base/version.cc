@@ -16,9 +16,9 @@ std::vector<uint32_t> Parse(std::string_view text) {
   size_t start = 0;
   while (true) {
     size_t end = text.find('.', start);
-    std::string_view part = text.substr(
-        start, end == std::string_view::npos ? std::string_view::npos
-                                              : end - start);
+    std::string_view part = text.substr(start, end == std::string_view::npos
+                                                   ? std::string_view::npos
+                                                   : end - start);
     if (part.empty()) {
       return {};
     }

@@ -1,4 +1,5 @@
-// Stand-in for the platform's base::Version: a dotted version number such as "1.2.3.4".
+// Stand-in for the platform's base::Version: a dotted version number such as
+// "1.2.3.4".
 #ifndef BASE_VERSION_H_
 #define BASE_VERSION_H_
 

@@ -10,10 +10,10 @@ TEST(VersionTest, ParsesOnlyDottedDecimals) {
     const char* text;
     bool valid;
   } kCases[] = {
-      {"1", true},       {"1.2.3.4", true}, {"0.0.0.0", true},
-      {"1.05", true},    {"", false},       {"1.", false},
-      {".1", false},     {"1..2", false},   {"1.a", false},
-      {"-1", false},     {" 1", false},     {"01.2", false},
+      {"1", true},           {"1.2.3.4", true}, {"0.0.0.0", true},
+      {"1.05", true},        {"", false},       {"1.", false},
+      {".1", false},         {"1..2", false},   {"1.a", false},
+      {"-1", false},         {" 1", false},     {"01.2", false},
       {"4294967296", false},
   };
   for (const auto& c : kCases) {

@@ -17,7 +17,8 @@ bool WelmCrxUpdateService::RegisterComponent(
     VLOG(1) << "Component not allowed in Welm: " << component.app_id;
     return false;
   }
-  // Otherwise an unregistration deferred behind a running update would undo this registration.
+  // Otherwise an unregistration deferred behind a running update would undo
+  // this registration.
   std::erase(components_pending_unregistration_, component.app_id);
   return CrxUpdateService::RegisterComponent(component);
 }

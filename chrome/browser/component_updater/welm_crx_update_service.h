@@ -1,6 +1,6 @@
-// The component update service of Welm: the platform's CrxUpdateService with a guard on
-// registration that admits the Widevine CDM component only. Owned by the browser process; UI thread
-// only.
+// The component update service of Welm: the platform's CrxUpdateService with a
+// guard on registration that admits the Widevine CDM component only. Owned by
+// the browser process; UI thread only.
 #ifndef CHROME_BROWSER_COMPONENT_UPDATER_WELM_CRX_UPDATE_SERVICE_H_
 #define CHROME_BROWSER_COMPONENT_UPDATER_WELM_CRX_UPDATE_SERVICE_H_
 

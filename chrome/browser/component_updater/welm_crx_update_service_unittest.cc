@@ -21,8 +21,9 @@ class WelmCrxUpdateServiceTest : public testing::Test {
   void SetUp() override { logging::SetVlogLevel(1); }
   void TearDown() override { logging::SetVlogLevel(previous_vlog_level_); }
 
-  static ComponentRegistration Registration(const std::string& id,
-                                            const std::string& version = "1.0") {
+  static ComponentRegistration Registration(
+      const std::string& id,
+      const std::string& version = "1.0") {
     return ComponentRegistration(id, id, base::Version(version),
                                  base::MakeRefCounted<TestInstaller>());
   }
@@ -48,7 +49,8 @@ TEST_F(WelmCrxUpdateServiceTest, AdmitsOnlyWidevine) {
       Registration("oimompecagnajdejgnnjijobebaeigekx")));
   EXPECT_FALSE(service_.IsTimerRunningForTesting());
 
-  EXPECT_TRUE(service_.RegisterComponent(Registration(kWidevineCdmComponentId)));
+  EXPECT_TRUE(
+      service_.RegisterComponent(Registration(kWidevineCdmComponentId)));
   EXPECT_TRUE(service_.IsTimerRunningForTesting());
   EXPECT_EQ(service_.GetComponentIDs(),
             std::vector<std::string>{kWidevineCdmComponentId});
@@ -65,16 +67,17 @@ TEST_F(WelmCrxUpdateServiceTest, RefusesIncompleteRegistrationsSilently) {
 }
 
 TEST_F(WelmCrxUpdateServiceTest, RegistrationCancelsDeferredUnregistration) {
-  ASSERT_TRUE(service_.RegisterComponent(Registration(kWidevineCdmComponentId)));
+  ASSERT_TRUE(
+      service_.RegisterComponent(Registration(kWidevineCdmComponentId)));
   service_.OnDemandUpdate(kWidevineCdmComponentId,
                           OnDemandUpdater::Priority::FOREGROUND,
                           base::DoNothing());
   ASSERT_TRUE(service_.UnregisterComponent(kWidevineCdmComponentId));
-  ASSERT_TRUE(service_.RegisterComponent(
-      Registration(kWidevineCdmComponentId, "2.0")));
+  ASSERT_TRUE(
+      service_.RegisterComponent(Registration(kWidevineCdmComponentId, "2.0")));
 
   client_->FinishCheck(update_client::Error::NONE);
-  EXPECT_EQ(service_.GetComponentIDs(),
+  ASSERT_EQ(service_.GetComponentIDs(),
             std::vector<std::string>{kWidevineCdmComponentId});
   EXPECT_EQ(service_.GetRegistrationForTesting(kWidevineCdmComponentId)
                 ->version.GetString(),

@@ -35,8 +35,9 @@ void OnUpdateCheckFinished(update_client::Error error) {
   VLOG(1) << "Widevine update check finished: " << static_cast<int>(error);
 }
 
-// The installer registers asynchronously, so the setting may have been switched off in between;
-// the unregistration asked for then found nothing to remove, so it is repeated here.
+// The installer registers asynchronously, so the setting may have been switched
+// off in between; the unregistration asked for then found nothing to remove, so
+// it is repeated here.
 bool UnregisterIfSwitchedOff() {
   if (IsEnabled()) {
     return false;

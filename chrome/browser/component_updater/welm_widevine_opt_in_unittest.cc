@@ -96,7 +96,8 @@ TEST_F(WidevineOptInTest, QuickTogglesEndInTheLastState) {
   EXPECT_FALSE(IsRegistered());
   EXPECT_TRUE(client_->checks().empty());
 
-  // Off and on while the foreground check runs: the deferred unregistration is cancelled.
+  // Off and on while the foreground check runs: the deferred unregistration is
+  // cancelled.
   SetEnabled(true);
   task_environment_.RunUntilIdle();
   ASSERT_EQ(client_->checks().size(), 1u);

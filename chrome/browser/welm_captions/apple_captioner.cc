@@ -42,12 +42,15 @@ class AppleCaptioner::Context : public base::RefCountedThreadSafe<Context> {
 
   // A reference for the library.
   void* Hand() {
+    AddRef();
     return this;
   }
   static Context* From(void* ctx) { return static_cast<Context*>(ctx); }
   // Takes back the reference that Hand() gave the library.
   static scoped_refptr<Context> Adopt(void* ctx) {
-    return scoped_refptr<Context>(From(ctx));
+    scoped_refptr<Context> context(From(ctx));
+    context->Release();
+    return context;
   }
 
   void Post(base::OnceClosure task) const {

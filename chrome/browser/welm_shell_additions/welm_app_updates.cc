@@ -13,8 +13,9 @@
 
 namespace {
 
-// An instance of the framework's standard updater controller. The framework's code stays loaded
-// for the rest of the process, as a loaded bundle does: the framework may leave work running.
+// An instance of the framework's standard updater controller. The framework's
+// code stays loaded for the rest of the process, as a loaded bundle does: the
+// framework may leave work running.
 class FrameworkUpdaterController : public WelmUpdaterController {
  public:
   FrameworkUpdaterController(const WelmUpdaterControllerClass* controller_class,
@@ -36,8 +37,9 @@ class FrameworkUpdaterController : public WelmUpdaterController {
   void* const instance_;
 };
 
-// Loads the framework's code by its full path, and only when that path, with links resolved, lies
-// inside the application's own Frameworks directory. Null with |error| set on failure.
+// Loads the framework's code by its full path, and only when that path, with
+// links resolved, lies inside the application's own Frameworks directory. Null
+// with |error| set on failure.
 base::NativeLibrary LoadFrameworkCode(const base::FilePath& frameworks,
                                       const base::FilePath& bundle,
                                       std::string* error) {
@@ -48,7 +50,8 @@ base::NativeLibrary LoadFrameworkCode(const base::FilePath& frameworks,
     return nullptr;
   }
   if (!base::MakeAbsoluteFilePath(frameworks).IsParent(code)) {
-    *error = "its executable lies outside the application's Frameworks directory";
+    *error =
+        "its executable lies outside the application's Frameworks directory";
     return nullptr;
   }
   base::NativeLibraryLoadError load_error;
@@ -80,10 +83,9 @@ void AppController::welmStartUpdater() {
     LOG(ERROR) << kWelmUpdaterFrameworkName << " did not load: " << error;
     return;
   }
-  const auto* controller_class =
-      static_cast<const WelmUpdaterControllerClass*>(
-          base::GetFunctionPointerFromNativeLibrary(
-              library, kWelmStandardUpdaterControllerClassName));
+  const auto* controller_class = static_cast<const WelmUpdaterControllerClass*>(
+      base::GetFunctionPointerFromNativeLibrary(
+          library, kWelmStandardUpdaterControllerClassName));
   if (!controller_class) {
     return;
   }

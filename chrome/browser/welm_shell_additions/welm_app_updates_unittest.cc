@@ -17,7 +17,8 @@
 
 namespace {
 
-// An application bundle whose Frameworks directory is a fresh temporary directory.
+// An application bundle whose Frameworks directory is a fresh temporary
+// directory.
 class WelmAppUpdatesTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -35,10 +36,12 @@ class WelmAppUpdatesTest : public testing::Test {
   // Ships |code| as the framework's executable.
   void ShipFramework(const base::FilePath& code) {
     ASSERT_TRUE(base::CreateDirectory(bundle_));
-    ASSERT_TRUE(base::CopyFile(code, bundle_.Append(kWelmUpdaterFrameworkName)));
+    ASSERT_TRUE(
+        base::CopyFile(code, bundle_.Append(kWelmUpdaterFrameworkName)));
   }
 
-  // A hook of the loaded framework copy, to see what the application did with it.
+  // A hook of the loaded framework copy, to see what the application did with
+  // it.
   template <typename T>
   T Hook(const char* name) {
     base::NativeLibraryLoadError error;
@@ -52,8 +55,8 @@ class WelmAppUpdatesTest : public testing::Test {
 
   bool CheckItemEnabled() {
     controller_.menuNeedsUpdate();
-    MenuItem* item =
-        controller_.applicationMenu()->ItemWithAction(kWelmCheckForUpdatesAction);
+    MenuItem* item = controller_.applicationMenu()->ItemWithAction(
+        kWelmCheckForUpdatesAction);
     return item && item->enabled();
   }
 
@@ -129,7 +132,8 @@ TEST_F(WelmAppUpdatesTest, FrameworkThatFailsToLoadLogsOneError) {
   EXPECT_EQ(controller_.welmUpdaterForTesting(), nullptr);
   EXPECT_FALSE(CheckItemEnabled());
   ASSERT_EQ(log_.Messages().size(), 1u);
-  EXPECT_TRUE(log_.Contains(logging::LOGGING_ERROR, "WelmUpdater did not load: "));
+  EXPECT_TRUE(
+      log_.Contains(logging::LOGGING_ERROR, "WelmUpdater did not load: "));
 }
 
 TEST_F(WelmAppUpdatesTest, BundleWithoutExecutableLogsOneError) {
@@ -149,7 +153,8 @@ TEST_F(WelmAppUpdatesTest, MissingControllerClassLeavesNoUpdaterSilently) {
 
 TEST_F(WelmAppUpdatesTest, RefusesCodeOutsideTheFrameworksDirectory) {
   const base::FilePath outside_code = outside_.GetPath().Append("code");
-  ASSERT_TRUE(base::CopyFile(base::FilePath(WELM_UPDATER_FIXTURE_PATH), outside_code));
+  ASSERT_TRUE(
+      base::CopyFile(base::FilePath(WELM_UPDATER_FIXTURE_PATH), outside_code));
   ASSERT_TRUE(base::CreateDirectory(bundle_));
   ASSERT_EQ(symlink(outside_code.value().c_str(),
                     bundle_.Append(kWelmUpdaterFrameworkName).value().c_str()),
@@ -162,7 +167,8 @@ TEST_F(WelmAppUpdatesTest, RefusesCodeOutsideTheFrameworksDirectory) {
 }
 
 TEST_F(WelmAppUpdatesTest, LinksInsideTheFrameworksDirectoryAreFollowed) {
-  // The layout of a real framework bundle: the executable links into its version directory.
+  // The layout of a real framework bundle: the executable links into its
+  // version directory.
   const base::FilePath version = bundle_.Append("Versions").Append("A");
   ASSERT_TRUE(base::CreateDirectory(version));
   ASSERT_TRUE(base::CopyFile(base::FilePath(WELM_UPDATER_FIXTURE_PATH),

@@ -17,11 +17,24 @@ constexpr std::u16string_view kWelmDisplayPrefix = u"welm://";
 
 // Sorted: looked up by bisection.
 constexpr std::string_view kHandledSchemes[] = {
-    "about",       "blob",          "chrome",           "chrome-distiller",
-    "chrome-extension", "chrome-search", "chrome-untrusted", "data",
-    "devtools",    "file",          "filesystem",       "http",
-    "https",       "isolated-app",  "welm",             "welma",
-    "ws",          "wss",
+    "about",
+    "blob",
+    "chrome",
+    "chrome-distiller",
+    "chrome-extension",
+    "chrome-search",
+    "chrome-untrusted",
+    "data",
+    "devtools",
+    "file",
+    "filesystem",
+    "http",
+    "https",
+    "isolated-app",
+    "welm",
+    "welma",
+    "ws",
+    "wss",
 };
 static_assert(std::size(kHandledSchemes) == 18);
 

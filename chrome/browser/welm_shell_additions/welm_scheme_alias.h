@@ -1,5 +1,6 @@
-// The internal-page scheme alias: "welm:" and "welma:" URLs load the platform's "chrome:" pages,
-// and internal-page addresses are shown as "welm://". Browser process, UI thread.
+// The internal-page scheme alias: "welm:" and "welma:" URLs load the platform's
+// "chrome:" pages, and internal-page addresses are shown as "welm://". Browser
+// process, UI thread.
 #ifndef CHROME_BROWSER_WELM_SHELL_ADDITIONS_WELM_SCHEME_ALIAS_H_
 #define CHROME_BROWSER_WELM_SHELL_ADDITIONS_WELM_SCHEME_ALIAS_H_
 
@@ -15,22 +16,25 @@ class BrowserURLHandler;
 inline constexpr char kWelmScheme[] = "welm";
 inline constexpr char kWelmaScheme[] = "welma";
 
-// Maps a "welm:" or "welma:" URL to "chrome:" and runs the browser URL handler's chain over the
-// result; true when it rewrote |url|. Renderer debug URLs and URLs that are invalid under "chrome:"
-// are left unchanged.
+// Maps a "welm:" or "welma:" URL to "chrome:" and runs the browser URL
+// handler's chain over the result; true when it rewrote |url|. Renderer debug
+// URLs and URLs that are invalid under "chrome:" are left unchanged.
 bool SchemeAliasRewriter(GURL* url, content::BrowserContext* browser_context);
 
-// The rewriter's reverse handler: the page keeps the address that was asked for.
+// The rewriter's reverse handler: the page keeps the address that was asked
+// for.
 bool SchemeAliasRewriterReverse(GURL* url,
                                 content::BrowserContext* browser_context);
 
 // Adds the rewriter pair; must run before the platform adds its own handlers.
 void AddSchemeAliasHandlers(content::BrowserURLHandler* handler);
 
-// For the display of any URL (the network error page): a leading "chrome://" becomes "welm://".
+// For the display of any URL (the network error page): a leading "chrome://"
+// becomes "welm://".
 std::u16string WelmSchemeAliasForDisplay(std::u16string display_text);
 
-// For the omnibox, bookmark and hover-card displays: as above, for "chrome:" URLs only.
+// For the omnibox, bookmark and hover-card displays: as above, for "chrome:"
+// URLs only.
 std::u16string WelmSchemeAliasForDisplay(const GURL& url,
                                          std::u16string display_text);
 

@@ -8,7 +8,8 @@
 
 namespace {
 
-// The browser URL handler as the browser sets it up: the alias first, then the platform's own.
+// The browser URL handler as the browser sets it up: the alias first, then the
+// platform's own.
 class SchemeAliasTest : public testing::Test {
  protected:
   SchemeAliasTest() {
@@ -19,7 +20,8 @@ class SchemeAliasTest : public testing::Test {
   }
   ~SchemeAliasTest() override { handler_->ResetForTesting(); }
 
-  // What the browser loads for |typed|, and whether the page keeps the typed address.
+  // What the browser loads for |typed|, and whether the page keeps the typed
+  // address.
   std::string Load(const std::string& typed, bool* keeps_typed = nullptr) {
     GURL url(typed);
     bool reverse = false;
@@ -27,7 +29,8 @@ class SchemeAliasTest : public testing::Test {
     if (keeps_typed) {
       GURL shown = url;
       *keeps_typed =
-          reverse && handler_->ReverseURLRewrite(&shown, GURL(typed), nullptr) &&
+          reverse &&
+          handler_->ReverseURLRewrite(&shown, GURL(typed), nullptr) &&
           shown == url;
     }
     return url.possibly_invalid_spec();
@@ -58,8 +61,9 @@ TEST_F(SchemeAliasTest, AliasesLoadInternalPages) {
 
 TEST_F(SchemeAliasTest, LeavesOtherUrlsAlone) {
   const char* kUnchanged[] = {
-      "welm://kill/",     "welm://crash/", "welma://hang/", "welm://gpucrash/",
-      "https://welm.example/", "chrome://settings/", "welmx://settings/",
+      "welm://kill/",      "welm://crash/",         "welma://hang/",
+      "welm://gpucrash/",  "https://welm.example/", "chrome://settings/",
+      "welmx://settings/",
   };
   for (const char* url : kUnchanged) {
     EXPECT_EQ(Load(url), GURL(url).possibly_invalid_spec()) << url;
@@ -87,8 +91,8 @@ TEST(WelmHandledSchemesTest, ListsTheBrowsersSchemes) {
         "wss"}) {
     EXPECT_TRUE(ProfileIOData::IsHandledProtocol(scheme)) << scheme;
   }
-  for (const char* scheme : {"", "WELM", "welmx", "ftp", "javascript", "mailto",
-                             "chrome-", "zzz"}) {
+  for (const char* scheme :
+       {"", "WELM", "welmx", "ftp", "javascript", "mailto", "chrome-", "zzz"}) {
     EXPECT_FALSE(ProfileIOData::IsHandledProtocol(scheme)) << scheme;
   }
 }

@@ -65,6 +65,7 @@ bool AppController::sendActionFromMenuItem(MenuItem* item) {
     welmCheckForUpdates(item);
     return true;
   }
-  // The About panel and quitting belong to the application object, not modelled here.
+  // The About panel and quitting belong to the application object, not modelled
+  // here.
   return false;
 }

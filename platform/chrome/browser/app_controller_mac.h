@@ -1,5 +1,6 @@
-// Stand-in for the platform's AppController: the application delegate of the macOS shell, which
-// owns the application menu, validates its items and handles launch; with Welm's update glue.
+// Stand-in for the platform's AppController: the application delegate of the
+// macOS shell, which owns the application menu, validates its items and handles
+// launch; with Welm's update glue.
 #ifndef CHROME_BROWSER_APP_CONTROLLER_MAC_H_
 #define CHROME_BROWSER_APP_CONTROLLER_MAC_H_
 
@@ -8,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-// Stand-in for a menu item: a title, the action it sends, and whether it can be chosen.
+// Stand-in for a menu item: a title, the action it sends, and whether it can be
+// chosen.
 class MenuItem {
  public:
   MenuItem(std::u16string title, std::string action);
@@ -51,8 +53,8 @@ class WelmUpdaterController {
   virtual void checkForUpdates(MenuItem* sender) = 0;
 };
 
-// The application's delegate; created at launch and alive until the application quits. Main
-// thread only.
+// The application's delegate; created at launch and alive until the application
+// quits. Main thread only.
 class AppController {
  public:
   static constexpr char kAboutAction[] = "orderFrontStandardAboutPanel:";
@@ -70,13 +72,15 @@ class AppController {
   Menu* applicationMenu();
   // NSMenuValidation: whether |item| may be chosen now.
   bool validateMenuItem(const MenuItem& item) const;
-  // As the menu does before it opens: enables each item as validateMenuItem says.
+  // As the menu does before it opens: enables each item as validateMenuItem
+  // says.
   void menuNeedsUpdate();
-  // As the application does when the user chooses |item|: a disabled item sends nothing. False
-  // when nothing handled the action.
+  // As the application does when the user chooses |item|: a disabled item sends
+  // nothing. False when nothing handled the action.
   bool sendActionFromMenuItem(MenuItem* item);
 
-  // Welm: loads the update framework and creates its standard updater controller.
+  // Welm: loads the update framework and creates its standard updater
+  // controller.
   void welmStartUpdater();
   // Welm: the check-for-updates item's action.
   void welmCheckForUpdates(MenuItem* sender);

@@ -1,5 +1,6 @@
-// Stand-in for the platform's rewriting of internal-page URLs: "about:" names of internal pages
-// become "chrome:" URLs, and "chrome://about" is the list of internal pages.
+// Stand-in for the platform's rewriting of internal-page URLs: "about:" names
+// of internal pages become "chrome:" URLs, and "chrome://about" is the list of
+// internal pages.
 #ifndef CHROME_BROWSER_BROWSER_ABOUT_HANDLER_H_
 #define CHROME_BROWSER_BROWSER_ABOUT_HANDLER_H_
 
@@ -11,7 +12,8 @@ namespace content {
 class BrowserContext;
 }
 
-// A URL handler of the browser URL handler. "about:blank" and "about:srcdoc" are left alone.
+// A URL handler of the browser URL handler. "about:blank" and "about:srcdoc"
+// are left alone.
 inline bool HandleChromeAboutAndChromeSyncRewrite(GURL* url,
                                                   content::BrowserContext*) {
   if (url->SchemeIs("about")) {

@@ -1,5 +1,5 @@
-// Stand-in for the platform's component update service: the registry of updatable components and
-// their on-demand updates.
+// Stand-in for the platform's component update service: the registry of
+// updatable components and their on-demand updates.
 #ifndef COMPONENTS_COMPONENT_UPDATER_COMPONENT_UPDATER_SERVICE_H_
 #define COMPONENTS_COMPONENT_UPDATER_COMPONENT_UPDATER_SERVICE_H_
 
@@ -35,7 +35,8 @@ class OnDemandUpdater {
 
   virtual ~OnDemandUpdater() = default;
 
-  // Checks |id| for an update now; |callback| receives the outcome on the caller's sequence.
+  // Checks |id| for an update now; |callback| receives the outcome on the
+  // caller's sequence.
   virtual void OnDemandUpdate(const std::string& id,
                               Priority priority,
                               update_client::Callback callback) = 0;
@@ -48,8 +49,8 @@ class ComponentUpdateService {
 
   // True when |component| is now registered (added, or its record replaced).
   virtual bool RegisterComponent(const ComponentRegistration& component) = 0;
-  // False when |id| is not registered. An unregistration asked for while the component is being
-  // updated is carried out when that update has finished.
+  // False when |id| is not registered. An unregistration asked for while the
+  // component is being updated is carried out when that update has finished.
   virtual bool UnregisterComponent(const std::string& id) = 0;
   // Registered ids, in registration order.
   virtual std::vector<std::string> GetComponentIDs() const = 0;

@@ -49,7 +49,8 @@ bool CrxUpdateService::RegisterComponent(
   components_.emplace(component.app_id, component);
   components_order_.push_back(component.app_id);
   if (components_.size() == 1) {
-    timer_.Start(FROM_HERE, kUpdateCheckPeriod, this, &CrxUpdateService::OnTimer);
+    timer_.Start(FROM_HERE, kUpdateCheckPeriod, this,
+                 &CrxUpdateService::OnTimer);
   }
   return true;
 }
@@ -135,10 +136,10 @@ void CrxUpdateService::OnTimer() {
     return;
   }
   updating_.insert(ids.begin(), ids.end());
-  update_client_->Update(
-      ids, /*is_foreground=*/false,
-      base::BindOnce(&CrxUpdateService::OnUpdateComplete,
-                     weak_factory_.GetWeakPtr(), ids, update_client::Callback()));
+  update_client_->Update(ids, /*is_foreground=*/false,
+                         base::BindOnce(&CrxUpdateService::OnUpdateComplete,
+                                        weak_factory_.GetWeakPtr(), ids,
+                                        update_client::Callback()));
 }
 
 void CrxUpdateService::OnUpdateComplete(std::vector<std::string> ids,

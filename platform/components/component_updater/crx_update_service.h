@@ -1,5 +1,5 @@
-// Stand-in for the platform's CrxUpdateService: the component update service over an update client,
-// with its periodic background check.
+// Stand-in for the platform's CrxUpdateService: the component update service
+// over an update client, with its periodic background check.
 #ifndef COMPONENTS_COMPONENT_UPDATER_CRX_UPDATE_SERVICE_H_
 #define COMPONENTS_COMPONENT_UPDATER_CRX_UPDATE_SERVICE_H_
 
@@ -23,7 +23,8 @@ class CrxUpdateService : public ComponentUpdateService, public OnDemandUpdater {
   // Period of the background check of every registered component.
   static constexpr base::TimeDelta kUpdateCheckPeriod = base::Hours(5);
 
-  explicit CrxUpdateService(scoped_refptr<update_client::UpdateClient> update_client);
+  explicit CrxUpdateService(
+      scoped_refptr<update_client::UpdateClient> update_client);
   CrxUpdateService(const CrxUpdateService&) = delete;
   CrxUpdateService& operator=(const CrxUpdateService&) = delete;
   ~CrxUpdateService() override;
@@ -40,7 +41,8 @@ class CrxUpdateService : public ComponentUpdateService, public OnDemandUpdater {
                       update_client::Callback callback) override;
 
   bool IsTimerRunningForTesting() const { return timer_.IsRunning(); }
-  const ComponentRegistration* GetRegistrationForTesting(const std::string& id) const;
+  const ComponentRegistration* GetRegistrationForTesting(
+      const std::string& id) const;
 
  protected:
   // Ids whose unregistration waits for their running update to finish.

@@ -74,16 +74,16 @@ TEST_F(CrxUpdateServiceTest, OnDemandUpdateReportsItsOutcome) {
   ASSERT_TRUE(service_.RegisterComponent(Registration("a")));
   std::vector<Error> outcomes;
   auto record = [&] {
-    return base::BindOnce([](std::vector<Error>* out, Error e) { out->push_back(e); },
-                          &outcomes);
+    return base::BindOnce(
+        [](std::vector<Error>* out, Error e) { out->push_back(e); }, &outcomes);
   };
   service_.OnDemandUpdate("a", OnDemandUpdater::Priority::FOREGROUND, record());
   service_.OnDemandUpdate("a", OnDemandUpdater::Priority::FOREGROUND, record());
   service_.OnDemandUpdate("unknown", OnDemandUpdater::Priority::FOREGROUND,
                           record());
   task_environment_.RunUntilIdle();
-  EXPECT_EQ(outcomes,
-            (std::vector<Error>{Error::UPDATE_IN_PROGRESS, Error::INVALID_ARGUMENT}));
+  EXPECT_EQ(outcomes, (std::vector<Error>{Error::UPDATE_IN_PROGRESS,
+                                          Error::INVALID_ARGUMENT}));
   ASSERT_EQ(client_->checks().size(), 1u);
   EXPECT_TRUE(client_->checks()[0].is_foreground);
 

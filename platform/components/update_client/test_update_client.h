@@ -1,4 +1,5 @@
-// Test support: an update client whose checks stay open until the test finishes them.
+// Test support: an update client whose checks stay open until the test finishes
+// them.
 #ifndef COMPONENTS_UPDATE_CLIENT_TEST_UPDATE_CLIENT_H_
 #define COMPONENTS_UPDATE_CLIENT_TEST_UPDATE_CLIENT_H_
 

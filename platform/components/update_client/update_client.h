@@ -1,5 +1,5 @@
-// Stand-in for the platform's update client: error codes, component installers, and the client that
-// checks for and applies component updates.
+// Stand-in for the platform's update client: error codes, component installers,
+// and the client that checks for and applies component updates.
 #ifndef COMPONENTS_UPDATE_CLIENT_UPDATE_CLIENT_H_
 #define COMPONENTS_UPDATE_CLIENT_UPDATE_CLIENT_H_
 
@@ -25,7 +25,8 @@ enum class Error {
 
 using Callback = base::OnceCallback<void(Error error)>;
 
-// Installs the payload of one component; owned jointly by its registration and the update client.
+// Installs the payload of one component; owned jointly by its registration and
+// the update client.
 class CrxInstaller : public base::RefCountedThreadSafe<CrxInstaller> {
  public:
   // Removes what the installer installed, when its component is unregistered.
@@ -36,8 +37,9 @@ class CrxInstaller : public base::RefCountedThreadSafe<CrxInstaller> {
   virtual ~CrxInstaller() = default;
 };
 
-// Checks the update server for the given components and installs what it offers; the callback
-// runs on the caller's sequence once the whole check has finished.
+// Checks the update server for the given components and installs what it
+// offers; the callback runs on the caller's sequence once the whole check has
+// finished.
 class UpdateClient : public base::RefCountedThreadSafe<UpdateClient> {
  public:
   virtual void Update(const std::vector<std::string>& ids,

@@ -1,6 +1,6 @@
-// Stand-in for the application-update framework's interface: what its bundle's code exports. The
-// standard updater controller class is an exported class object named
-// "WelmStandardUpdaterController", found by name at run time.
+// Stand-in for the application-update framework's interface: what its bundle's
+// code exports. The standard updater controller class is an exported class
+// object named "WelmStandardUpdaterController", found by name at run time.
 #ifndef THIRD_PARTY_WELM_UPDATER_WELM_UPDATER_H_
 #define THIRD_PARTY_WELM_UPDATER_WELM_UPDATER_H_
 
@@ -8,7 +8,8 @@ extern "C" {
 
 // The class object of the standard updater controller.
 struct WelmUpdaterControllerClass {
-  // initWithStartingUpdater:updaterDelegate:userDriverDelegate:; returns the new instance.
+  // initWithStartingUpdater:updaterDelegate:userDriverDelegate:; returns the
+  // new instance.
   void* (*init_with_starting_updater)(bool starting_updater,
                                       void* updater_delegate,
                                       void* user_driver_delegate);

@@ -1,5 +1,6 @@
-// Test fixture: the update framework's code, with hooks for tests to see what the application did
-// with it. Built twice: with the controller class, and (WELM_UPDATER_FIXTURE_NO_CLASS) without.
+// Test fixture: the update framework's code, with hooks for tests to see what
+// the application did with it. Built twice: with the controller class, and
+// (WELM_UPDATER_FIXTURE_NO_CLASS) without.
 #include "third_party/welm_updater/welm_updater.h"
 
 #define FIXTURE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -42,8 +43,8 @@ void Release(void* instance) {
 }  // namespace
 
 #if !defined(WELM_UPDATER_FIXTURE_NO_CLASS)
-FIXTURE_EXPORT const WelmUpdaterControllerClass WelmStandardUpdaterController = {
-    &InitWithStartingUpdater, &CheckForUpdates, &Release};
+FIXTURE_EXPORT const WelmUpdaterControllerClass WelmStandardUpdaterController =
+    {&InitWithStartingUpdater, &CheckForUpdates, &Release};
 #endif
 
 FIXTURE_EXPORT int WelmUpdaterFixtureLiveControllers() {

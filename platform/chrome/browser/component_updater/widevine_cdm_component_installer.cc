@@ -18,7 +18,8 @@ class WidevineCdmInstaller : public update_client::CrxInstaller {
 };
 
 void DoRegister(ComponentUpdateService* cus, base::OnceClosure callback) {
-  // No installed copy in this stand-in: the platform registers such a component at version 0.
+  // No installed copy in this stand-in: the platform registers such a component
+  // at version 0.
   cus->RegisterComponent(ComponentRegistration(
       kWidevineCdmComponentId, "Widevine Content Decryption Module",
       base::Version("0.0.0.0"), base::MakeRefCounted<WidevineCdmInstaller>()));

@@ -7,8 +7,8 @@
 
 namespace browser_shutdown {
 
-// |app_terminating_callback| runs once, on the UI thread, when the application starts to
-// terminate, unless the subscription was destroyed before.
+// |app_terminating_callback| runs once, on the UI thread, when the application
+// starts to terminate, unless the subscription was destroyed before.
 [[nodiscard]] base::CallbackListSubscription AddAppTerminatingCallback(
     base::OnceClosure app_terminating_callback);
 

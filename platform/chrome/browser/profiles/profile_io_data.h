@@ -1,4 +1,5 @@
-// Stand-in for the platform's ProfileIOData: which URL schemes the browser itself handles.
+// Stand-in for the platform's ProfileIOData: which URL schemes the browser
+// itself handles.
 #ifndef CHROME_BROWSER_PROFILES_PROFILE_IO_DATA_H_
 #define CHROME_BROWSER_PROFILES_PROFILE_IO_DATA_H_
 

@@ -1,5 +1,6 @@
-// Stand-in for the platform's BrowserURLHandler: the chain of URL rewriters run before a URL is
-// loaded, each with a reverse handler for the address the page shows.
+// Stand-in for the platform's BrowserURLHandler: the chain of URL rewriters run
+// before a URL is loaded, each with a reverse handler for the address the page
+// shows.
 #ifndef CONTENT_PUBLIC_BROWSER_BROWSER_URL_HANDLER_H_
 #define CONTENT_PUBLIC_BROWSER_BROWSER_URL_HANDLER_H_
 
@@ -12,10 +13,12 @@ namespace content {
 
 class BrowserContext;
 
-// Process-wide; UI thread only. The embedder adds its handlers once, at start-up.
+// Process-wide; UI thread only. The embedder adds its handlers once, at
+// start-up.
 class BrowserURLHandler {
  public:
-  // Rewrites |url| in place; true when it handled the URL, which ends the chain.
+  // Rewrites |url| in place; true when it handled the URL, which ends the
+  // chain.
   using URLHandler = bool (*)(GURL* url, BrowserContext* browser_context);
 
   static BrowserURLHandler* GetInstance() {
@@ -33,8 +36,8 @@ class BrowserURLHandler {
     handlers_.emplace_back(handler, reverse_handler);
   }
 
-  // Runs the handlers until one answers true. |reverse_on_redirect| tells whether that handler has a
-  // reverse handler.
+  // Runs the handlers until one answers true. |reverse_on_redirect| tells
+  // whether that handler has a reverse handler.
   void RewriteURLIfNecessary(GURL* url,
                              BrowserContext* browser_context,
                              bool* reverse_on_redirect) {
@@ -51,8 +54,9 @@ class BrowserURLHandler {
     RewriteURLIfNecessary(url, browser_context, &reverse_on_redirect);
   }
 
-  // Finds the handler that rewrites |original| and runs its reverse handler over |url| (the URL
-  // loaded); true when the reverse handler answered true, meaning |url| is what the page shows.
+  // Finds the handler that rewrites |original| and runs its reverse handler
+  // over |url| (the URL loaded); true when the reverse handler answered true,
+  // meaning |url| is what the page shows.
   bool ReverseURLRewrite(GURL* url,
                          const GURL& original,
                          BrowserContext* browser_context) {

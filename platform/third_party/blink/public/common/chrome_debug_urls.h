@@ -1,5 +1,6 @@
-// Stand-in for the platform's renderer debug URLs: internal URLs that crash, hang or kill a
-// renderer, and "javascript:" URLs, which the browser handles specially and never rewrites.
+// Stand-in for the platform's renderer debug URLs: internal URLs that crash,
+// hang or kill a renderer, and "javascript:" URLs, which the browser handles
+// specially and never rewrites.
 #ifndef THIRD_PARTY_BLINK_PUBLIC_COMMON_CHROME_DEBUG_URLS_H_
 #define THIRD_PARTY_BLINK_PUBLIC_COMMON_CHROME_DEBUG_URLS_H_
 
