@@ -9,8 +9,8 @@
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/search_engines/welm_prepopulated_engines.h"
-#include "chrome/browser/search_engines/welm_starter_pack_engines.h"
 #include "chrome/browser/search_engines/welm_search_engines_startup.h"
+#include "chrome/browser/search_engines/welm_starter_pack_engines.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/omnibox/browser/autocomplete_input.h"
 #include "components/omnibox/browser/base_search_provider.h"
@@ -29,8 +29,9 @@ TEST(WelmPrepopulatedEnginesTest, VindrelRecord) {
   EXPECT_STREQ(engine.favicon_url, "https://vindrel.com/apple-touch-icon.png");
   EXPECT_STREQ(engine.search_url, "https://vindrel.com/search?q={searchTerms}");
   EXPECT_STREQ(engine.encoding, "UTF-8");
-  EXPECT_STREQ(engine.suggest_url,
-               "https://suggest.vindrel.com/suggest/opensearch?q={searchTerms}");
+  EXPECT_STREQ(
+      engine.suggest_url,
+      "https://suggest.vindrel.com/suggest/opensearch?q={searchTerms}");
   EXPECT_STREQ(engine.new_tab_url, "https://vindrel.com/");
   EXPECT_EQ(engine.type, TPD::SEARCH_ENGINE_OTHER);
   EXPECT_EQ(engine.id, 117);
@@ -89,12 +90,13 @@ TEST(WelmStarterPackEnginesTest, PlatformRowsThenTenShortcuts) {
        "https://en.wiktionary.org/w/index.php?search={searchTerms}",
        "https://en.wiktionary.org/"},
       {14, u"Internet Archive", u"archive",
-       "https://archive.org/search?query={searchTerms}", "https://archive.org/"},
+       "https://archive.org/search?query={searchTerms}",
+       "https://archive.org/"},
       {15, u"Flipkart", u"flipkart",
        "https://www.flipkart.com/search?q={searchTerms}",
        "https://www.flipkart.com/"},
-      {16, u"Amazon India", u"amazon", "https://www.amazon.in/s?k={searchTerms}",
-       "https://www.amazon.in/"},
+      {16, u"Amazon India", u"amazon",
+       "https://www.amazon.in/s?k={searchTerms}", "https://www.amazon.in/"},
   };
   const auto engines = welm::GetStarterPackEngines();
   ASSERT_EQ(engines.size(), 3 + expected.size());
@@ -195,14 +197,14 @@ TEST_F(WelmSearchEnginesProfileTest, ShortcutsExpand) {
             "https://www.amazon.in/s?k=usb+cable");
   EXPECT_EQ(KeywordSearch(u"yt a&b", ""),
             "https://www.youtube.com/results?search_query=a%26b");
-  EXPECT_EQ(KeywordSearch(u"@history india", ""),
-            "chrome://history/?q=india");
+  EXPECT_EQ(KeywordSearch(u"@history india", ""), "chrome://history/?q=india");
   for (const auto* engine : welm::GetStarterPackEngines()) {
-    const TemplateURL* added = service_->GetTemplateURLForKeyword(engine->keyword);
+    const TemplateURL* added =
+        service_->GetTemplateURLForKeyword(engine->keyword);
     ASSERT_TRUE(added) << engine->id;
     EXPECT_EQ(added->starter_pack_id(), engine->id);
-    EXPECT_TRUE(added->url_ref().SupportsReplacement(
-        service_->search_terms_data()));
+    EXPECT_TRUE(
+        added->url_ref().SupportsReplacement(service_->search_terms_data()));
   }
 }
 

@@ -10,9 +10,10 @@ constexpr SPD::StarterPackEngine kWikipediaEngine = {
     .name = u"Wikipedia",
     .keyword = u"wiki",
     .favicon_url = "https://www.wikipedia.org/static/favicon/wikipedia.ico",
-    .search_url = "https://www.wikipedia.org/search-redirect.php"
-                  "?family=wikipedia&language={welm:wikiLang}"
-                  "&search={searchTerms}",
+    .search_url =
+        "https://www.wikipedia.org/search-redirect.php"
+        "?family=wikipedia&language={welm:wikiLang}"
+        "&search={searchTerms}",
     .destination_url = "https://www.wikipedia.org/",
     .id = kWikipedia,
 };
@@ -99,10 +100,10 @@ constexpr SPD::StarterPackEngine kAmazonIndiaEngine = {
 };
 
 constexpr const SPD::StarterPackEngine* kEngines[] = {
-    &SPD::bookmarks,         &SPD::history,          &SPD::tabs,
-    &kWikipediaEngine,       &kOpenStreetMapEngine,  &kIndiaGovEngine,
-    &kIrctcEngine,           &kIndianKanoonEngine,   &kYouTubeEngine,
-    &kWiktionaryEngine,      &kInternetArchiveEngine, &kFlipkartEngine,
+    &SPD::bookmarks,     &SPD::history,           &SPD::tabs,
+    &kWikipediaEngine,   &kOpenStreetMapEngine,   &kIndiaGovEngine,
+    &kIrctcEngine,       &kIndianKanoonEngine,    &kYouTubeEngine,
+    &kWiktionaryEngine,  &kInternetArchiveEngine, &kFlipkartEngine,
     &kAmazonIndiaEngine,
 };
 

@@ -8,9 +8,9 @@
 #include "base/test/task_environment.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/search_engines/template_url_service_factory.h"
+#include "chrome/browser/search_engines/welm_search_engines_startup.h"
 #include "chrome/browser/search_engines/welm_search_terms_data.h"
 #include "chrome/browser/search_engines/welm_suggest_rule_factory.h"
-#include "chrome/browser/search_engines/welm_search_engines_startup.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/omnibox/search_engines/template_url_data_util.h"
 #include "components/omnibox/search_engines/template_url_service.h"
@@ -196,9 +196,8 @@ TEST_F(WelmSuggestRuleTest, NoRuleWithoutSearchEngineService) {
   GTEST_SKIP() << "ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor "
                   "calls Shutdown on a declined (null) service";
   TemplateURLServiceFactory::GetInstance()->SetTestingFactory(
-      base::BindRepeating([](Profile*) {
-        return std::unique_ptr<TemplateURLService>();
-      }));
+      base::BindRepeating(
+          [](Profile*) { return std::unique_ptr<TemplateURLService>(); }));
   CreateWelmSearchEnginesServicesForProfile(profile_.get());
   EXPECT_FALSE(WelmSuggestRuleFactory::GetForProfile(profile_.get()));
   TemplateURLServiceFactory::GetInstance()->SetTestingFactory({});

@@ -77,8 +77,8 @@ TemplateURLServiceFactory::BuildServiceInstanceForProfile(
   auto service = std::make_unique<TemplateURLService>(
       std::make_unique<WelmSearchTermsData>());
   const TemplateURL* initial_default = nullptr;
-  for (const auto* engine : welm::GetPrepopulatedEngines(
-           CountryOfLocale(service->search_terms_data().GetApplicationLocale()))) {
+  for (const auto* engine : welm::GetPrepopulatedEngines(CountryOfLocale(
+           service->search_terms_data().GetApplicationLocale()))) {
     const TemplateURL* added = service->Add(std::make_unique<TemplateURL>(
         TemplateURLDataFromPrepopulatedEngine(*engine)));
     if (!initial_default) {

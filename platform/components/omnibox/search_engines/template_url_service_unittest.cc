@@ -155,15 +155,16 @@ TEST(TemplateURLRefTest, ParametersAreExpandedOnce) {
   args.language_preferences = "mr,hi";
   // Expanded values are escaped and never parsed again; unknown parameters
   // stay as written.
-  EXPECT_EQ(wiki->url_ref().ReplaceSearchTerms(args, service.search_terms_data()),
-            "https://w.test/s?l=mr%2Chi%7C%7BsearchTerms%7D+a"
-            "&q=%7BsearchTerms%7D+a&x={unknown}&h=en-US");
+  EXPECT_EQ(
+      wiki->url_ref().ReplaceSearchTerms(args, service.search_terms_data()),
+      "https://w.test/s?l=mr%2Chi%7C%7BsearchTerms%7D+a"
+      "&q=%7BsearchTerms%7D+a&x={unknown}&h=en-US");
   TemplateURLService plain;
-  const TemplateURL* plain_wiki =
-      plain.Add(Engine(u"w", "https://w.test/?l={welm:wikiLang}&q={searchTerms}"));
-  EXPECT_EQ(plain_wiki->url_ref().ReplaceSearchTerms(
-                args, plain.search_terms_data()),
-            "https://w.test/?l=en&q=%7BsearchTerms%7D+a");
+  const TemplateURL* plain_wiki = plain.Add(
+      Engine(u"w", "https://w.test/?l={welm:wikiLang}&q={searchTerms}"));
+  EXPECT_EQ(
+      plain_wiki->url_ref().ReplaceSearchTerms(args, plain.search_terms_data()),
+      "https://w.test/?l=en&q=%7BsearchTerms%7D+a");
 }
 
 TEST(TemplateURLRefTest, TermsInTheFragment) {
