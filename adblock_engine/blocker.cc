@@ -59,7 +59,7 @@ Blocker::Blocker(std::vector<NetworkFilter> filters)
 const NetworkFilter* Blocker::FirstMatch(const TokenIndex& index,
                                          const Request& request) const {
   const NetworkFilter* found = nullptr;
-  index.Visit(*request.tokens, [&](uint32_t id) {
+  index.Visit(request, [&](uint32_t id) {
     if (!filters_[id].Matches(request))
       return false;
     found = &filters_[id];
@@ -94,13 +94,13 @@ BlockerResult Blocker::Check(const Request& request,
   // The redirect with the highest priority that no exception cancels; the first
   // on a tie.
   const NetworkFilter* best = nullptr;
-  redirects_.Visit(*request.tokens, [&](uint32_t id) {
+  redirects_.Visit(request, [&](uint32_t id) {
     const NetworkFilter& f = filters_[id];
     if ((best && f.redirect_priority <= best->redirect_priority) ||
         !f.Matches(request))
       return false;
     bool cancelled =
-        redirect_exceptions_.Visit(*request.tokens, [&](uint32_t e) {
+        redirect_exceptions_.Visit(request, [&](uint32_t e) {
           return filters_[e].redirect == f.redirect &&
                  filters_[e].Matches(request);
         });

@@ -360,21 +360,22 @@ bool NetworkFilter::MatchesPattern(const Request& request) const {
 }
 
 bool NetworkFilter::Matches(const Request& request) const {
-  // Cheapest checks first; the party check may need two registrable-domain
-  // lookups.
+  // Cheapest checks first: the party is decided once per request, and the
+  // sites a filter names rule out most requests more cheaply than its pattern
+  // (above all a regular expression) does.
   if (!(types & request.type))
     return false;
   if (methods && !(methods & request.method))
     return false;
   if (excluded_methods & request.method)
     return false;
-  if (!MatchesPattern(request))
+  if (Has(kFlagThirdParty) && !request.IsThirdParty())
+    return false;
+  if (Has(kFlagFirstParty) && request.IsThirdParty())
     return false;
   if (!domains.empty() && !domains.Matches(request.source_host))
     return false;
-  if (Has(kFlagThirdParty) && !request.IsThirdParty())
-    return false;
-  return !(Has(kFlagFirstParty) && request.IsThirdParty());
+  return MatchesPattern(request);
 }
 
 std::string NetworkFilter::Key() const {

@@ -13,6 +13,7 @@ struct Scratch {
   std::string host;
   std::string source_host;
   std::vector<uint32_t> tokens;
+  std::vector<uint32_t> source_domains;
 };
 
 Scratch& ThreadScratch() {
@@ -138,6 +139,16 @@ Request::Request(std::string_view url_text,
       std::unique(scratch.tokens.begin(), scratch.tokens.end()),
       scratch.tokens.end());
   tokens = &scratch.tokens;
+
+  scratch.source_domains.clear();
+  for (std::string_view d = source_host; !d.empty();) {
+    scratch.source_domains.push_back(TokenHash(d));
+    size_t dot = d.find('.');
+    if (dot == std::string_view::npos)
+      break;
+    d.remove_prefix(dot + 1);
+  }
+  source_domains = &scratch.source_domains;
 }
 
 bool Request::IsThirdParty() const {

@@ -98,6 +98,8 @@ struct Request {
   RequestType type;
   uint16_t method = 0;
   const std::vector<uint32_t>* tokens = nullptr;
+  // Hashes of `source_host` and of each parent domain of it.
+  const std::vector<uint32_t>* source_domains = nullptr;
 
   // Decided on first use: comparing registrable domains is costly and few
   // filters ask.

@@ -40,31 +40,48 @@ void ChooseIndexTokens(std::vector<NetworkFilter>& filters) {
 
 void TokenIndex::Build(const std::vector<NetworkFilter>& filters,
                        const std::vector<uint32_t>& members) {
-  std::vector<std::pair<uint32_t, uint32_t>> entries;  // (token, filter)
-  entries.reserve(members.size());
+  std::vector<std::pair<uint32_t, Entry>> by_token;
+  std::vector<std::pair<uint32_t, Entry>> by_source_domain;
+  by_token.reserve(members.size());
   fallback_.clear();
   for (uint32_t id : members) {
-    const IndexToken& chosen = filters[id].index_token;
-    if (chosen.state == IndexToken::kToken)
-      entries.emplace_back(chosen.token, id);
-    else
-      fallback_.push_back(id);
+    const NetworkFilter& filter = filters[id];
+    const DomainConstraint& domains = filter.domains;
+    const Entry entry{id, filter.types};
+    if (filter.index_token.state == IndexToken::kToken) {
+      by_token.emplace_back(filter.index_token.token, entry);
+    } else if (!domains.include.empty() && domains.include_entities.empty()) {
+      // Such a filter can only match a request whose initiator is one of the
+      // included domains or under one.
+      for (const std::string& domain : domains.include)
+        by_source_domain.emplace_back(TokenHash(domain), entry);
+    } else {
+      fallback_.push_back(entry);
+    }
   }
+  by_token_.Build(std::move(by_token));
+  by_source_domain_.Build(std::move(by_source_domain));
+}
+
+void TokenIndex::Buckets::Build(
+    std::vector<std::pair<uint32_t, Entry>> entries) {
   std::stable_sort(
       entries.begin(), entries.end(),
       [](const auto& a, const auto& b) { return a.first < b.first; });
   keys_.clear();
   offsets_.clear();
-  ids_.clear();
-  ids_.reserve(entries.size());
-  for (const auto& [token, id] : entries) {
-    if (keys_.empty() || keys_.back() != token) {
-      keys_.push_back(token);
-      offsets_.push_back(static_cast<uint32_t>(ids_.size()));
+  entries_.clear();
+  entries_.reserve(entries.size());
+  for (const auto& [key, entry] : entries) {
+    if (keys_.empty() || keys_.back() != key) {
+      keys_.push_back(key);
+      offsets_.push_back(static_cast<uint32_t>(entries_.size()));
+    } else if (entries_.back().id == entry.id) {
+      continue;  // the same domain listed twice
     }
-    ids_.push_back(id);
+    entries_.push_back(entry);
   }
-  offsets_.push_back(static_cast<uint32_t>(ids_.size()));
+  offsets_.push_back(static_cast<uint32_t>(entries_.size()));
 
   uint32_t bits = 1;
   while ((1u << bits) < keys_.size() * 2)

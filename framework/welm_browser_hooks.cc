@@ -1,15 +1,52 @@
 #include "framework/welm_browser_hooks.h"
 
+#include <memory>
+
 #include "base/functional/bind.h"
-#include "base/functional/callback_helpers.h"
+#include "chrome/browser/chrome_browser_main_extra_parts.h"
+#include "chrome/browser/search_engines/welm_search_engines_startup.h"
+#include "chrome/browser/welm_captions/captions_prefs.h"
+#include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/prefs/pref_registry_simple.h"
 
 namespace welm {
+namespace {
+
+// The additions' steps in the browser's start-up and shutdown.
+class WelmBrowserMainExtraParts : public ChromeBrowserMainExtraParts {
+ public:
+  void PostProfileInit(Profile* profile, bool is_initial_profile) override {
+    profile_ = profile;
+    CreateWelmSearchEnginesServicesForProfile(profile);
+  }
+
+  void PostMainMessageLoopRun() override {
+    // Keyed services go before their profile does.
+    if (profile_) {
+      ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile_);
+      profile_ = nullptr;
+    }
+  }
+
+ private:
+  Profile* profile_ = nullptr;
+};
+
+void RegisterLocalState(PrefRegistrySimple* registry) {
+  welm_captions::RegisterCaptionPrefs(registry);
+}
+
+void RegisterProfilePrefs(PrefRegistrySimple* registry) {
+  RegisterWelmSearchEnginesProfilePrefs(registry);
+}
+
+}  // namespace
 
 chrome::BrowserHooks MakeBrowserHooks() {
   chrome::BrowserHooks hooks;
-  hooks.register_local_state = base::BindRepeating([](PrefRegistrySimple* registry) {});
-  hooks.register_profile_prefs = base::BindRepeating([](PrefRegistrySimple* registry) {});
+  hooks.extra_parts.push_back(std::make_unique<WelmBrowserMainExtraParts>());
+  hooks.register_local_state = base::BindRepeating(&RegisterLocalState);
+  hooks.register_profile_prefs = base::BindRepeating(&RegisterProfilePrefs);
   return hooks;
 }
 

@@ -10,12 +10,12 @@
 #include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/search_engines/welm_prepopulated_engines.h"
 #include "chrome/browser/search_engines/welm_search_engines_startup.h"
+#include "chrome/browser/search_engines/welm_search_test_profile.h"
 #include "chrome/browser/search_engines/welm_starter_pack_engines.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/omnibox/browser/autocomplete_input.h"
 #include "components/omnibox/browser/base_search_provider.h"
 #include "components/omnibox/search_engines/template_url_service.h"
-#include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -120,17 +120,13 @@ TEST(WelmStarterPackEnginesTest, PlatformRowsThenTenShortcuts) {
 // A profile's search-engine service as the browser builds it.
 class WelmSearchEnginesProfileTest : public testing::Test {
  protected:
-  WelmSearchEnginesProfileTest() {
-    auto prefs = std::make_unique<TestingPrefServiceSimple>();
-    RegisterWelmSearchEnginesProfilePrefs(prefs->registry());
-    profile_ = std::make_unique<Profile>(base::FilePath("/profile"),
-                                         std::move(prefs), nullptr);
-    service_ = TemplateURLServiceFactory::GetForProfile(profile_.get());
+  WelmSearchEnginesProfileTest() : profile_(test_profile_.profile.get()) {
+    service_ = TemplateURLServiceFactory::GetForProfile(profile_);
     service_->Load();
     task_environment_.RunUntilIdle();
   }
   ~WelmSearchEnginesProfileTest() override {
-    ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile_.get());
+    ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile_);
   }
 
   // What the omnibox opens for `text` typed with a keyword.
@@ -158,7 +154,8 @@ class WelmSearchEnginesProfileTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   NoSchemes schemes_;
-  std::unique_ptr<Profile> profile_;
+  WelmSearchTestProfile test_profile_;
+  raw_ptr<Profile> profile_;
   raw_ptr<TemplateURLService> service_;
 };
 

@@ -10,11 +10,11 @@
 #include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/search_engines/welm_search_engines_startup.h"
 #include "chrome/browser/search_engines/welm_search_terms_data.h"
+#include "chrome/browser/search_engines/welm_search_test_profile.h"
 #include "chrome/browser/search_engines/welm_suggest_rule_factory.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/omnibox/search_engines/template_url_data_util.h"
 #include "components/omnibox/search_engines/template_url_service.h"
-#include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -26,22 +26,17 @@ constexpr char kMarker[] = "welm.suggest_off_by_rule";
 // the search-engine service loads in a later task.
 class WelmSuggestRuleTest : public testing::Test {
  protected:
-  WelmSuggestRuleTest() {
-    auto prefs = std::make_unique<TestingPrefServiceSimple>();
-    RegisterWelmSearchEnginesProfilePrefs(prefs->registry());
-    prefs_ = prefs.get();
-    profile_ = std::make_unique<Profile>(base::FilePath("/profile"),
-                                         std::move(prefs), nullptr);
-  }
+  WelmSuggestRuleTest()
+      : prefs_(test_profile_.prefs()), profile_(test_profile_.profile.get()) {}
   ~WelmSuggestRuleTest() override {
-    ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile_.get());
+    ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile_);
   }
 
   // Starts the profile's services; `saved_default`, when given, is the engine
   // the user chose in an earlier session (applied once the service loads).
   void StartProfile(const char16_t* saved_default = nullptr) {
-    CreateWelmSearchEnginesServicesForProfile(profile_.get());
-    service_ = TemplateURLServiceFactory::GetForProfile(profile_.get());
+    CreateWelmSearchEnginesServicesForProfile(profile_);
+    service_ = TemplateURLServiceFactory::GetForProfile(profile_);
     if (saved_default) {
       service_->SetUserSelectedDefaultSearchProvider(
           service_->GetTemplateURLForKeyword(saved_default));
@@ -60,7 +55,7 @@ class WelmSuggestRuleTest : public testing::Test {
 
   // The user values of both preferences: absent, true or false.
   std::optional<bool> UserValue(const char* pref) const {
-    const base::Value* value = prefs_->GetUserPref(pref);
+    const base::Value* value = prefs_->GetUserPrefValue(pref);
     return value ? std::optional<bool>(value->GetBool()) : std::nullopt;
   }
   void ExpectUserValues(std::optional<bool> suggest,
@@ -73,15 +68,21 @@ class WelmSuggestRuleTest : public testing::Test {
     prefs_->SetBoolean(kMarker, true);
   }
 
+  void SetPolicy(bool value) {
+    test_profile_.managed->SetValue(kSuggest, base::Value(value), 0);
+  }
+  void RemovePolicy() { test_profile_.managed->RemoveValue(kSuggest, 0); }
+
   base::test::TaskEnvironment task_environment_;
-  raw_ptr<TestingPrefServiceSimple> prefs_;
-  std::unique_ptr<Profile> profile_;
+  WelmSearchTestProfile test_profile_;
+  raw_ptr<PrefService> prefs_;
+  raw_ptr<Profile> profile_;
   raw_ptr<TemplateURLService> service_ = nullptr;
 };
 
 TEST_F(WelmSuggestRuleTest, NewProfileWithVindrelWritesNothing) {
   StartProfileAndLoad();
-  ASSERT_TRUE(WelmSuggestRuleFactory::GetForProfile(profile_.get()));
+  ASSERT_TRUE(WelmSuggestRuleFactory::GetForProfile(profile_));
   EXPECT_TRUE(prefs_->GetBoolean(kSuggest));
   ExpectUserValues(std::nullopt, std::nullopt);
 }
@@ -127,14 +128,14 @@ TEST_F(WelmSuggestRuleTest, ResettingToDefaultAppliesTheRuleAgain) {
 
 TEST_F(WelmSuggestRuleTest, PolicyKeepsTheRuleAway) {
   for (bool policy_value : {true, false}) {
-    prefs_->SetManagedPref(kSuggest, base::Value(policy_value));
+    SetPolicy(policy_value);
     StartProfileAndLoad();
     SetDefault(u"duckduckgo.com");
     SetDefault(u"vindrel.com");
     SetDefault(u"bing.com");
     ExpectUserValues(std::nullopt, std::nullopt);
     EXPECT_EQ(prefs_->GetBoolean(kSuggest), policy_value);
-    ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile_.get());
+    ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile_);
   }
 }
 
@@ -143,17 +144,17 @@ TEST_F(WelmSuggestRuleTest, PolicyKeepsTheRuleAway) {
 TEST_F(WelmSuggestRuleTest, RulesValueSurvivesAPassingPolicy) {
   StartProfileAndLoad();
   SetDefault(u"duckduckgo.com");
-  prefs_->SetManagedPref(kSuggest, base::Value(true));
-  prefs_->RemoveManagedPref(kSuggest);
+  SetPolicy(true);
+  RemovePolicy();
   ExpectUserValues(false, true);
   SetDefault(u"vindrel.com");
   ExpectUserValues(std::nullopt, std::nullopt);
 
   SetDefault(u"duckduckgo.com");
-  prefs_->SetManagedPref(kSuggest, base::Value(true));
+  SetPolicy(true);
   SetDefault(u"vindrel.com");  // the policy holds: nothing changes
   ExpectUserValues(false, true);
-  prefs_->RemoveManagedPref(kSuggest);  // Vindrel is the default by now
+  RemovePolicy();  // Vindrel is the default by now
   ExpectUserValues(std::nullopt, std::nullopt);
 }
 
@@ -191,15 +192,11 @@ TEST_F(WelmSuggestRuleTest, InitialDefaultOfAnotherEngineSwitchesOffAtOnce) {
 }
 
 TEST_F(WelmSuggestRuleTest, NoRuleWithoutSearchEngineService) {
-  // Until the keyed-service stand-in skips declined services when it shuts a
-  // profile's services down, a declined service crashes the teardown.
-  GTEST_SKIP() << "ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor "
-                  "calls Shutdown on a declined (null) service";
   TemplateURLServiceFactory::GetInstance()->SetTestingFactory(
       base::BindRepeating(
           [](Profile*) { return std::unique_ptr<TemplateURLService>(); }));
-  CreateWelmSearchEnginesServicesForProfile(profile_.get());
-  EXPECT_FALSE(WelmSuggestRuleFactory::GetForProfile(profile_.get()));
+  CreateWelmSearchEnginesServicesForProfile(profile_);
+  EXPECT_FALSE(WelmSuggestRuleFactory::GetForProfile(profile_));
   TemplateURLServiceFactory::GetInstance()->SetTestingFactory({});
 }
 

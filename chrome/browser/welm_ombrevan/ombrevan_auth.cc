@@ -180,8 +180,7 @@ void OmbrevanAuth::OnFetchComplete(
   std::unique_ptr<network::SimpleURLLoader> loader = std::move(*it);
   requests_in_flight_.erase(it);
   const network::mojom::URLResponseHead* head = loader->ResponseInfo();
-  const int status =
-      head && head->headers ? head->headers->response_code() : 0;
+  const int status = head && head->headers ? head->headers->response_code() : 0;
   std::move(callback).Run(
       body ? std::optional<std::string>(std::move(*body)) : std::nullopt,
       status);
@@ -265,8 +264,7 @@ void OmbrevanAuth::ExchangeCode(PendingAttempt attempt,
   }
   auto chain = std::make_unique<ExchangeChain>();
   chain->expected_email = expected_email;
-  std::string body =
-      MakeCodeExchangeBody(config_, code, attempt.code_verifier);
+  std::string body = MakeCodeExchangeBody(config_, code, attempt.code_verifier);
   chain->attempt = std::move(attempt);
   Fetch(discovery_->token_endpoint, std::move(body), kMaxBodySize,
         base::BindOnce(&OmbrevanAuth::OnTokenReply,
@@ -542,7 +540,8 @@ void OmbrevanAuth::OnRefreshReply(int generation,
   AnswerTokenRequests(tokens_->access);
 }
 
-void OmbrevanAuth::AnswerTokenRequests(const std::optional<std::string>& token) {
+void OmbrevanAuth::AnswerTokenRequests(
+    const std::optional<std::string>& token) {
   std::vector<AccessTokenCallback> requests = std::move(token_requests_);
   token_requests_.clear();
   for (AccessTokenCallback& request : requests) {

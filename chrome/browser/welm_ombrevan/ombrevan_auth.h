@@ -99,9 +99,10 @@ class OmbrevanAuth {
   struct ExchangeChain;
 
   void OnDiscoveryFetched(std::optional<std::string> body, int status);
-  void OnFetchComplete(std::list<std::unique_ptr<network::SimpleURLLoader>>::iterator it,
-                       FetchCallback callback,
-                       std::unique_ptr<std::string> body);
+  void OnFetchComplete(
+      std::list<std::unique_ptr<network::SimpleURLLoader>>::iterator it,
+      FetchCallback callback,
+      std::unique_ptr<std::string> body);
 
   void ContinueSignIn(bool silent, std::string expected_email, bool available);
 

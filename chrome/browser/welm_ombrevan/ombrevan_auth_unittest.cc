@@ -111,11 +111,10 @@ class OmbrevanAuthTest : public testing::Test {
     reply.Set("access_token", access);
     reply.Set("refresh_token", refresh);
     reply.Set("expires_in", 3600);
-    reply.Set("id_token",
-              TestSigningKey::Get().Sign(
-                  TestSigningKey::Header(),
-                  TestSigningKey::Claims(kIssuer, nonce, sub,
-                                         base::Time::Now())));
+    reply.Set("id_token", TestSigningKey::Get().Sign(
+                              TestSigningKey::Header(),
+                              TestSigningKey::Claims(kIssuer, nonce, sub,
+                                                     base::Time::Now())));
     return Json(reply);
   }
 
@@ -145,8 +144,8 @@ class OmbrevanAuthTest : public testing::Test {
     ASSERT_TRUE(auth_->HandleRedirect(
         Redirect("code=the-code&state=" + attempt.state)));
     env_.RunUntilIdle();
-    ASSERT_TRUE(
-        Respond(kTokenUrl, TokenReply(attempt.nonce, refresh, "user-1", access)));
+    ASSERT_TRUE(Respond(kTokenUrl,
+                        TokenReply(attempt.nonce, refresh, "user-1", access)));
     ASSERT_TRUE(Respond(kJwksUrl, TestSigningKey::Get().KeySetJson()));
     ASSERT_TRUE(Respond(kUserInfoUrl, UserInfo()));
     ASSERT_EQ(auth_->state(), OmbrevanAccountState::kSignedIn);
@@ -263,8 +262,7 @@ TEST_F(OmbrevanAuthTest, FetchHeadersAndErrorBodies) {
   };
   auth_->Fetch(GURL(kUserInfoUrl), std::nullopt, 100,
                base::BindLambdaForTesting(record));
-  auth_->Fetch(GURL(kTokenUrl), "a=b", 100,
-               base::BindLambdaForTesting(record));
+  auth_->Fetch(GURL(kTokenUrl), "a=b", 100, base::BindLambdaForTesting(record));
   env_.RunUntilIdle();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].method, "GET");
@@ -292,8 +290,7 @@ TEST_F(OmbrevanAuthTest, FetchHeadersAndErrorBodies) {
   // A token that cannot travel in a header fails its request.
   status = -1;
   auth_->Fetch(GURL(kUserInfoUrl), std::nullopt, 100,
-               base::BindLambdaForTesting(record),
-               std::string("bad\r\ntoken"));
+               base::BindLambdaForTesting(record), std::string("bad\r\ntoken"));
   env_.RunUntilIdle();
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(body);
@@ -315,8 +312,9 @@ TEST_F(OmbrevanAuthTest, FirstSignInStoresEncryptedAccount) {
   // The user-info request of a first sign-in carries the new access token.
   ASSERT_EQ(seen.back().url.spec(), kUserInfoUrl);
   EXPECT_EQ(seen.back().headers.GetHeader("Authorization"), "Bearer access-1");
-  EXPECT_EQ(seen[seen.size() - 3].request_body->bytes().find("code_verifier="),
-            seen[seen.size() - 3].request_body->bytes().rfind("code_verifier="));
+  EXPECT_EQ(
+      seen[seen.size() - 3].request_body->bytes().find("code_verifier="),
+      seen[seen.size() - 3].request_body->bytes().rfind("code_verifier="));
 
   ASSERT_TRUE(auth_->account());
   EXPECT_EQ(auth_->account()->email, kEmail);
@@ -422,8 +420,8 @@ TEST_F(OmbrevanAuthTest, FailedExchangesLeaveStateAndRevoke) {
   const std::string keys = TestSigningKey::Get().KeySetJson();
   const std::string placeholder = "NONCE";
   Case cases[] = {
-      {"token error", "code exchange failed", "", R"({"error":"invalid_grant"})",
-       net::HTTP_BAD_REQUEST, "", "", false},
+      {"token error", "code exchange failed", "",
+       R"({"error":"invalid_grant"})", net::HTTP_BAD_REQUEST, "", "", false},
       {"no refresh token", "code exchange failed", "",
        R"({"access_token":"a","id_token":"x"})", net::HTTP_OK, "", "", false},
       {"no id token", "code exchange failed", "",
@@ -434,8 +432,8 @@ TEST_F(OmbrevanAuthTest, FailedExchangesLeaveStateAndRevoke) {
        true},
       {"other subject", "userinfo failed", "", placeholder, net::HTTP_OK, keys,
        UserInfo("user-2"), true},
-      {"account changed", "account changed during sign-in",
-       "Ada@example.test", placeholder, net::HTTP_OK, keys, UserInfo(), true},
+      {"account changed", "account changed during sign-in", "Ada@example.test",
+       placeholder, net::HTTP_OK, keys, UserInfo(), true},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -633,8 +631,9 @@ TEST_F(OmbrevanAuthTest, RefreshFailures) {
   EXPECT_TRUE(log_.Contains("welm_ombrevan: refresh token no longer valid"));
   EXPECT_EQ(auth_->state(), OmbrevanAccountState::kNeedsSignInAgain);
   EXPECT_EQ(states_.back(), OmbrevanAccountState::kNeedsSignInAgain);
-  EXPECT_EQ(prefs_.GetDict(kOmbrevanAccountPref).FindBool("needs_sign_in_again"),
-            true);
+  EXPECT_EQ(
+      prefs_.GetDict(kOmbrevanAccountPref).FindBool("needs_sign_in_again"),
+      true);
   EXPECT_TRUE(prefs_.GetString(kOmbrevanTokensPref).empty());
   EXPECT_EQ(GetToken(), std::nullopt);
   CreateAuth();
@@ -653,16 +652,16 @@ TEST_F(OmbrevanAuthTest, StaleRefreshRepliesAreIgnored) {
   env_.RunUntilIdle();
   ASSERT_EQ(RequestsTo(kTokenUrl), 1);
   // A new sign-in commits while the refresh is still out.
-  factory_.AddResponse(kTokenUrl, TokenReply(attempt.nonce, "refresh-2",
-                                             "user-1", "access-2"));
+  factory_.AddResponse(
+      kTokenUrl, TokenReply(attempt.nonce, "refresh-2", "user-1", "access-2"));
   ASSERT_TRUE(auth_->HandleRedirect(Redirect("code=c&state=" + attempt.state)));
   env_.RunUntilIdle();
   ASSERT_TRUE(Respond(kJwksUrl, TestSigningKey::Get().KeySetJson()));
   ASSERT_TRUE(Respond(kUserInfoUrl, UserInfo()));
   EXPECT_EQ(answer, "access-2");
-  ASSERT_TRUE(Respond(
-      kTokenUrl,
-      R"({"access_token":"stale","refresh_token":"stale-refresh"})"));
+  ASSERT_TRUE(
+      Respond(kTokenUrl,
+              R"({"access_token":"stale","refresh_token":"stale-refresh"})"));
   EXPECT_EQ(GetToken(), "access-2");
   CreateAuth();
   auth_->SetEncryptor(MakeEncryptor());
@@ -694,10 +693,12 @@ TEST_F(OmbrevanAuthTest, SignOut) {
   states_.clear();
   auth_->SignOut(false);
   env_.RunUntilIdle();
-  EXPECT_EQ(states_, (std::vector<OmbrevanAccountState>{
-                         OmbrevanAccountState::kSignedOut}));
-  EXPECT_EQ(Revocations(),
-            (std::vector<std::string>{MakeRevocationBody(config_, "refresh-1")}));
+  EXPECT_EQ(
+      states_,
+      (std::vector<OmbrevanAccountState>{OmbrevanAccountState::kSignedOut}));
+  EXPECT_EQ(
+      Revocations(),
+      (std::vector<std::string>{MakeRevocationBody(config_, "refresh-1")}));
   EXPECT_EQ(opened_.size(), 1u);
   EXPECT_TRUE(prefs_.GetDict(kOmbrevanAccountPref).empty());
   EXPECT_TRUE(prefs_.GetString(kOmbrevanTokensPref).empty());

@@ -34,8 +34,7 @@ std::optional<base::Value::Dict> ReadJsonDict(std::string_view text) {
 std::string RandomBase64Url() {
   std::vector<uint8_t> bytes = crypto::RandBytesAsVector(kRandomValueBytes);
   std::string out;
-  base::Base64UrlEncode(bytes, base::Base64UrlEncodePolicy::OMIT_PADDING,
-                        &out);
+  base::Base64UrlEncode(bytes, base::Base64UrlEncodePolicy::OMIT_PADDING, &out);
   return out;
 }
 
@@ -98,10 +97,10 @@ std::string UnescapeQueryText(std::string_view text) {
     const char c = text[i];
     if (c == '+') {
       out.push_back(' ');
-    } else if (c == '%' && i + 2 < text.size() &&
-               HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out.push_back(
-          static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+               HexValue(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 +
+                                      HexValue(text[i + 2])));
       i += 2;
     } else {
       out.push_back(c);
@@ -167,7 +166,8 @@ std::optional<std::vector<uint8_t>> MakeRsaSpki(std::string_view modulus,
   static constexpr char kRsaAlgorithm[] =
       "\x30\x0d\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x01\x01\x05\x00";
   const std::string public_key = DerElement(0x30, *n + *e);
-  const std::string bit_string = DerElement(0x03, std::string(1, '\0') + public_key);
+  const std::string bit_string =
+      DerElement(0x03, std::string(1, '\0') + public_key);
   const std::string spki = DerElement(
       0x30, std::string(kRsaAlgorithm, sizeof(kRsaAlgorithm) - 1) + bit_string);
   return std::vector<uint8_t>(spki.begin(), spki.end());
@@ -186,8 +186,8 @@ std::span<const uint8_t> AsBytes(std::string_view text) {
 }
 
 bool IsRemovedCodeUnit(char16_t c) {
-  return c <= 0x1f || (c >= 0x7f && c <= 0x9f) || c == 0x061c ||
-         c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+  return c <= 0x1f || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e ||
+         c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
          (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
 }
 

@@ -267,8 +267,8 @@ TEST_F(OmbrevanIdTokenTest, ChecksClaims) {
       {"iat 60 s ahead", "iat", base::Value(t + 60), true},
       {"iat 61 s ahead", "iat", base::Value(t + 61), false},
       {"iat 0", "iat", base::Value(0), true},
-      {"aud list with client second", "aud",
-       base::Value(audience_list.Clone()), true},
+      {"aud list with client second", "aud", base::Value(audience_list.Clone()),
+       true},
       {"aud list without client", "aud", base::Value(other_audience.Clone()),
        false},
       {"aud other", "aud", base::Value("other-client"), false},
@@ -303,8 +303,8 @@ TEST_F(OmbrevanIdTokenTest, RefusesBadHeaderSignatureOrShape) {
   base::Value::Dict no_kid = TestSigningKey::Header();
   no_kid.Remove("kid");
   EXPECT_FALSE(Verify(key_.Sign(no_kid, Claims())));
-  EXPECT_FALSE(Verify(key_.Sign(TestSigningKey::Header("RS256", "key-2"),
-                                Claims())));
+  EXPECT_FALSE(
+      Verify(key_.Sign(TestSigningKey::Header("RS256", "key-2"), Claims())));
 
   const std::string token = key_.Sign(TestSigningKey::Header(), Claims());
   const size_t last_dot = token.rfind('.');
@@ -367,9 +367,16 @@ TEST(OmbrevanDisplayTextTest, Sanitizes) {
   } cases[] = {
       {"  Ada \t\n Lovelace  ", 40, "Ada Lovelace"},
       {"a\tb", 40, "ab"},
-      {"\xe2\x80\xae" "evil\xe2\x80\xac" "x", 40, "evilx"},
-      {"a\xc2\x85" "b", 40, "ab"},
-      {"a\xe2\x80\x83\xe2\x80\x83" "b", 40, "a b"},
+      {"\xe2\x80\xae"
+       "evil\xe2\x80\xac"
+       "x",
+       40, "evilx"},
+      {"a\xc2\x85"
+       "b",
+       40, "ab"},
+      {"a\xe2\x80\x83\xe2\x80\x83"
+       "b",
+       40, "a b"},
       {"abcdef", 3, "abc"},
       // U+1F600 is two code units; a cut between them drops both.
       {"ab\xf0\x9f\x98\x80", 3, "ab"},

@@ -36,7 +36,8 @@ OmbrevanConfig OmbrevanConfig::ForEnvironment(bool staging) {
   OmbrevanConfig config;
   config.issuer = GURL(staging ? kStagingIssuer : kProductionIssuer);
   config.client_id = staging ? kStagingClientId : kProductionClientId;
-  config.accounts_host = staging ? kStagingAccountsHost : kProductionAccountsHost;
+  config.accounts_host =
+      staging ? kStagingAccountsHost : kProductionAccountsHost;
   config.staging = staging;
   return config;
 }
@@ -73,4 +74,3 @@ void RegisterOmbrevanProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterStringPref(kOmbrevanSaltPref, std::string());
   registry->RegisterBooleanPref(kOmbrevanAllowedPref, true);
 }
-

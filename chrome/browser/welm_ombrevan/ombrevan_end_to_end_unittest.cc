@@ -48,7 +48,8 @@ class OmbrevanEndToEndTest : public testing::Test {
     OmbrevanConfig config = OmbrevanConfig::WithIssuer(false, issuer_);
     config.client_id = ombrevan_test::kTestClientId;
     auth_ = std::make_unique<OmbrevanAuth>(
-        config, &prefs_, base::MakeRefCounted<network::NetworkURLLoaderFactory>(),
+        config, &prefs_,
+        base::MakeRefCounted<network::NetworkURLLoaderFactory>(),
         base::BindLambdaForTesting([this](const GURL& url) {
           opened_.push_back(url);
           if (quit_) {
@@ -58,11 +59,12 @@ class OmbrevanEndToEndTest : public testing::Test {
     auth_->SetEncryptor(std::make_unique<OmbrevanTokenEncryptor>(
         base::MakeRefCounted<os_crypt_async::Encryptor>(
             std::vector<uint8_t>(32, 3))));
-    subscription_ = auth_->RegisterChangedCallback(base::BindLambdaForTesting([this] {
-      if (quit_ && auth_->state() != OmbrevanAccountState::kSigningIn) {
-        std::move(quit_).Run();
-      }
-    }));
+    subscription_ =
+        auth_->RegisterChangedCallback(base::BindLambdaForTesting([this] {
+          if (quit_ && auth_->state() != OmbrevanAccountState::kSigningIn) {
+            std::move(quit_).Run();
+          }
+        }));
   }
 
   void Write(const std::string& relative, const std::string& contents) {
@@ -71,10 +73,16 @@ class OmbrevanEndToEndTest : public testing::Test {
     ASSERT_TRUE(base::WriteFile(path, contents));
   }
 
-  // Runs until `quit_` is run.
+  // Runs until `quit_` is run; a step that never ends fails the test instead
+  // of hanging it.
   void Wait() {
     base::RunLoop loop;
     quit_ = loop.QuitClosure();
+    base::OneShotTimer limit;
+    limit.Start(FROM_HERE, base::Seconds(30), base::BindLambdaForTesting([&] {
+                  ADD_FAILURE() << "step did not finish";
+                  loop.Quit();
+                }));
     loop.Run();
   }
 
@@ -83,7 +91,8 @@ class OmbrevanEndToEndTest : public testing::Test {
     base::RunLoop loop;
     base::RepeatingTimer poll;
     std::optional<TestHttpServer::Request> found;
-    poll.Start(FROM_HERE, base::Milliseconds(5), base::BindLambdaForTesting([&] {
+    poll.Start(FROM_HERE, base::Milliseconds(5),
+               base::BindLambdaForTesting([&] {
                  for (const auto& request : server_.GetRequests()) {
                    if (request.path == path) {
                      found = request;
@@ -166,8 +175,8 @@ TEST_F(OmbrevanEndToEndTest, SignInRefreshAndSignOutEverywhere) {
   // The access token lives 30 seconds, so the next request refreshes it.
   Write("token", R"({"access_token":"access-2","expires_in":3600})");
   std::optional<std::string> token;
-  auth_->RequestAccessToken(base::BindLambdaForTesting(
-      [&](std::optional<std::string> t) {
+  auth_->RequestAccessToken(
+      base::BindLambdaForTesting([&](std::optional<std::string> t) {
         token = t;
         std::move(quit_).Run();
       }));
@@ -178,8 +187,8 @@ TEST_F(OmbrevanEndToEndTest, SignInRefreshAndSignOutEverywhere) {
   EXPECT_EQ(token_requests[1].body,
             MakeRefreshBody(auth_->config(), "refresh-1"));
 
+  // The discovery is held, so the end-session page opens at once.
   auth_->SignOut(true);
-  Wait();
   EXPECT_EQ(opened_.back().path(), "/logout");
   EXPECT_EQ(GetQueryValue(opened_.back(), "client_id"),
             ombrevan_test::kTestClientId);
@@ -189,7 +198,6 @@ TEST_F(OmbrevanEndToEndTest, SignInRefreshAndSignOutEverywhere) {
 }
 
 TEST_F(OmbrevanEndToEndTest, DiscoveryOfAMissingServiceFails) {
-  Write(".well-known/openid-configuration", "");
   base::DeleteFile(root_.GetPath().Append(".well-known/openid-configuration"));
   bool available = true;
   auth_->EnsureDiscovery(base::BindLambdaForTesting([&](bool ok) {

@@ -9,18 +9,17 @@
 #include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
-#include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_auth.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
 #include "components/prefs/pref_service.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace {
 
 void PrintDiscovery(std::ostream& out, const OmbrevanDiscovery& discovery) {
   out << "ombrevan: discovery issuer " << discovery.issuer << "\n"
-      << "  authorization_endpoint " << discovery.authorization_endpoint
-      << "\n"
+      << "  authorization_endpoint " << discovery.authorization_endpoint << "\n"
       << "  token_endpoint " << discovery.token_endpoint << "\n"
       << "  userinfo_endpoint " << discovery.userinfo_endpoint << "\n"
       << "  revocation_endpoint " << discovery.revocation_endpoint << "\n"
@@ -89,8 +88,8 @@ void RunOmbrevanCommand(const base::CommandLine& command_line,
       g_browser_process->shared_url_loader_factory(),
       base::DoNothingAs<void(const GURL&)>());
   OmbrevanAuth* raw = probe.get();
-  raw->EnsureDiscovery(base::BindOnce(&OnDiscovery, std::move(probe), &out,
-                                      std::move(done)));
+  raw->EnsureDiscovery(
+      base::BindOnce(&OnDiscovery, std::move(probe), &out, std::move(done)));
 }
 
 void RunOmbrevanCommand(const base::CommandLine& command_line,

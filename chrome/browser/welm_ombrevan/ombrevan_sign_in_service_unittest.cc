@@ -1,6 +1,7 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service.h"
 
 #include <memory>
+#include <sstream>
 
 #include "base/base64.h"
 #include "base/files/file_path.h"
@@ -9,7 +10,9 @@
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser_navigator.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_shell_command.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_test_util.h"
 #include "components/os_crypt/async/browser/os_crypt_async.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
@@ -117,7 +120,8 @@ TEST_F(OmbrevanSignInServiceTest, OneServicePerProfileWithSharedConfig) {
       OmbrevanSignInServiceFactory::GetForProfile(second);
   ASSERT_TRUE(other);
   EXPECT_NE(other, service);
-  EXPECT_EQ(service->auth()->config().issuer, GURL("https://auth.ombrevan.com/"));
+  EXPECT_EQ(service->auth()->config().issuer,
+            GURL("https://auth.ombrevan.com/"));
   EXPECT_EQ(service->auth()->config().client_id,
             other->auth()->config().client_id);
   EXPECT_FALSE(service->auth()->config().staging);
@@ -135,14 +139,15 @@ TEST_F(OmbrevanSignInServiceTest, SignInUsesAForegroundTab) {
   Profile* profile = MakeProfile();
   OmbrevanSignInService* service =
       OmbrevanSignInServiceFactory::GetForProfile(profile);
-  factory_.AddResponse(kDiscoveryUrl,
-                       R"({"issuer":"https://auth.ombrevan.com/",)"
-                       R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
-                       R"("token_endpoint":"https://auth.ombrevan.com/t",)"
-                       R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
-                       R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
-                       R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
-                       R"("jwks_uri":"https://auth.ombrevan.com/j"})");
+  factory_.AddResponse(
+      kDiscoveryUrl,
+      R"({"issuer":"https://auth.ombrevan.com/",)"
+      R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
+      R"("token_endpoint":"https://auth.ombrevan.com/t",)"
+      R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
+      R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
+      R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
+      R"("jwks_uri":"https://auth.ombrevan.com/j"})");
   service->auth()->StartSignIn(false, "");
   env_.RunUntilIdle();
   ASSERT_EQ(GetOpenedTabs().size(), 1u);
@@ -157,9 +162,8 @@ TEST_F(OmbrevanSignInServiceTest, DisallowingDropsTheAccountLocally) {
       OmbrevanSignInServiceFactory::GetForProfile(profile);
   env_.RunUntilIdle();
   int changes = 0;
-  base::CallbackListSubscription subscription =
-      service->AddChangedCallback(base::BindRepeating([](int* n) { ++*n; },
-                                                      &changes));
+  base::CallbackListSubscription subscription = service->AddChangedCallback(
+      base::BindRepeating([](int* n) { ++*n; }, &changes));
   prefs_->SetManagedPref(kOmbrevanAllowedPref, base::Value(false));
   EXPECT_EQ(service->auth()->state(), OmbrevanAccountState::kSignedOut);
   EXPECT_FALSE(service->auth()->account());
@@ -203,6 +207,47 @@ TEST_F(OmbrevanSignInServiceTest, ShutdownIgnoresLateKey) {
   env_.RunUntilIdle();
   // The encryptor never arrived: the access token waits.
   EXPECT_EQ(GetToken(service->auth()), "not answered");
+}
+
+TEST_F(OmbrevanSignInServiceTest, ShellCommand) {
+  Profile* profile = MakeProfile(/*signed_in=*/true);
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* output;
+  } cases[] = {
+      {{"ombrevan"},
+       0,
+       "ombrevan: state signedIn\nombrevan: account  <ada@example.test>\n"},
+      {{"ombrevan", "--ombrevan-issuer=http://auth.example.test/"},
+       2,
+       "ombrevan: refused issuer"},
+      {{"ombrevan", "--ombrevan-issuer=https://auth.example.test/"},
+       0,
+       "  token_endpoint https://auth.example.test/token\n"},
+      {{"ombrevan", "--ombrevan-issuer=https://down.example.test/"},
+       1,
+       "ombrevan: discovery failed\n"},
+  };
+  factory_.AddResponse(
+      "https://auth.example.test/.well-known/openid-configuration",
+      ombrevan_test::DiscoveryJson(GURL("https://auth.example.test/"),
+                                   GURL("https://auth.example.test/")));
+  factory_.AddResponse(
+      "https://down.example.test/.well-known/openid-configuration", "",
+      net::HTTP_SERVICE_UNAVAILABLE);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const base::CommandLine command_line(c.args);
+    std::ostringstream out;
+    int exit_code = -1;
+    RunOmbrevanCommand(
+        command_line, profile, out,
+        base::BindOnce([](int* out, int code) { *out = code; }, &exit_code));
+    env_.RunUntilIdle();
+    EXPECT_EQ(exit_code, c.exit_code);
+    EXPECT_NE(out.str().find(c.output), std::string::npos) << out.str();
+  }
 }
 
 }  // namespace

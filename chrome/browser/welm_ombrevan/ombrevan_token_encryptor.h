@@ -22,7 +22,8 @@ class OmbrevanTokenEncryptor {
   virtual ~OmbrevanTokenEncryptor();
 
   // No value when the platform encryptor fails.
-  virtual std::optional<std::string> EncryptString(const std::string& plaintext);
+  virtual std::optional<std::string> EncryptString(
+      const std::string& plaintext);
   virtual std::optional<std::string> DecryptString(
       const std::string& ciphertext);
 

@@ -14,7 +14,7 @@ welm_test(caption_translator_service_unittests
     ${CMAKE_CURRENT_LIST_DIR}/welm_caption_translator_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/welm_page_translator_unittest.cc
     ${CMAKE_SOURCE_DIR}/components/welm_captions/test/translation_test_util.cc
-  DEPS caption_translator_service welm_captions_translation welm_captions_engine
+  DEPS caption_translator_service speech_service welm_captions_translation welm_captions_engine
     welm_captions_text PkgConfig::SENTENCEPIECE)
 target_compile_definitions(caption_translator_service_unittests PRIVATE
   WELM_TRANSLATION_MODELS_DIR="${CMAKE_BINARY_DIR}/gen/fixtures/translation/models"

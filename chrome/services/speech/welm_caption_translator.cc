@@ -9,10 +9,10 @@
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/task/bind_post_task.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
-#include "base/strings/utf_string_conversions.h"
 #include "components/welm_captions/latin_transliterator.h"
 #include "components/welm_captions/script_converter.h"
 #include "components/welm_captions/translation_engine.h"
@@ -133,8 +133,9 @@ SharedPageTranslator::Ref SharedPageTranslator::Get(
     state->runtime_library_path_ = runtime_library_path;
     state->models_dir_ = models_dir;
     state->page_translator_.AsyncCall(&WelmPageTranslator::SetEngineFactory)
-        .WithArgs(MakeTranslationEngineFactory(runtime_library_path, models_dir),
-                  MakeModelDirectoryCheck(models_dir));
+        .WithArgs(
+            MakeTranslationEngineFactory(runtime_library_path, models_dir),
+            MakeModelDirectoryCheck(models_dir));
   }
   return Ref(g_shared_page_translator);
 }
@@ -151,12 +152,12 @@ SharedPageTranslator::SharedPageTranslator(
       models_dir_(models_dir),
       // Parallel page batches block the sequence while they join their
       // worker threads.
-      page_translator_(base::ThreadPool::CreateSequencedTaskRunner(
-                           {base::MayBlock(), base::WithBaseSyncPrimitives(),
-                            base::TaskPriority::USER_VISIBLE}),
-                       MakeTranslationEngineFactory(runtime_library_path,
-                                                    models_dir),
-                       MakeModelDirectoryCheck(models_dir)) {}
+      page_translator_(
+          base::ThreadPool::CreateSequencedTaskRunner(
+              {base::MayBlock(), base::WithBaseSyncPrimitives(),
+               base::TaskPriority::USER_VISIBLE}),
+          MakeTranslationEngineFactory(runtime_library_path, models_dir),
+          MakeModelDirectoryCheck(models_dir)) {}
 
 SharedPageTranslator::~SharedPageTranslator() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -186,8 +187,8 @@ WelmPageTranslator::EngineFactory MakeTranslationEngineFactory(
     const base::FilePath& models_dir) {
   return base::BindRepeating(
       [](const base::FilePath& runtime_library_path,
-         const base::FilePath& models_dir,
-         int32_t intra_op_threads) -> std::unique_ptr<WelmPageTranslator::Engine> {
+         const base::FilePath& models_dir, int32_t intra_op_threads)
+          -> std::unique_ptr<WelmPageTranslator::Engine> {
         std::unique_ptr<welm_captions::TranslationEngine> engine =
             welm_captions::TranslationEngine::Create(
                 models_dir, runtime_library_path, intra_op_threads);
@@ -211,6 +212,17 @@ WelmPageTranslator::ModelDirectoryCheck MakeModelDirectoryCheck(
                                                : models_dir);
       },
       models_dir);
+}
+
+media::mojom::PageBatchStatus ToPageBatchStatus(int32_t status) {
+  switch (status) {
+    case WelmPageTranslator::kTranslated:
+      return media::mojom::PageBatchStatus::kTranslated;
+    case WelmPageTranslator::kBusy:
+      return media::mojom::PageBatchStatus::kBusy;
+    default:
+      return media::mojom::PageBatchStatus::kFailed;
+  }
 }
 
 WelmCaptionTranslator::WelmCaptionTranslator(SharedPageTranslator::Ref shared,
@@ -245,8 +257,8 @@ WelmCaptionTranslator::RenderResult WelmCaptionTranslator::RenderOnPageSequence(
   } else if (english) {
     return result;
   } else if (script == "latn") {
-    result.shown = base::UTF16ToUTF8(welm_captions::LatinTransliterator(
-        base::UTF8ToUTF16(text), *language));
+    result.shown = base::UTF16ToUTF8(
+        welm_captions::LatinTransliterator(base::UTF8ToUTF16(text), *language));
   } else if (std::optional<int> script_index = CaptionLanguageIndex(script);
              script_index && *script_index >= 0) {
     result.shown = base::UTF16ToUTF8(welm_captions::ConvertCaptionScript(
@@ -260,7 +272,8 @@ WelmCaptionTranslator::RenderResult WelmCaptionTranslator::RenderOnPageSequence(
 
   std::set<int32_t> steps;
   if (*target_index != 0 && !(english && *target_index == 1)) {
-    for (int step : welm_captions::DirectionsForCaption(source, *target_index)) {
+    for (int step :
+         welm_captions::DirectionsForCaption(source, *target_index)) {
       steps.insert(step);
     }
   }
@@ -277,8 +290,8 @@ WelmCaptionTranslator::RenderResult WelmCaptionTranslator::RenderOnPageSequence(
       result.translated = std::move(*translated);
     }
   }
-  VLOG(1) << "Welm translation: " << source << " -> " << OrDash(script)
-          << " / " << OrDash(target) << ", " << text.size() << " bytes in, "
+  VLOG(1) << "Welm translation: " << source << " -> " << OrDash(script) << " / "
+          << OrDash(target) << ", " << text.size() << " bytes in, "
           << (result.ok ? result.translated.size() : 0) << " bytes out";
   return result;
 }
@@ -298,10 +311,10 @@ void WelmCaptionTranslator::Render(const std::string& text,
                                                   target, page_translator));
       },
       id_, text, source, script, target,
-      base::BindPostTask(base::SequencedTaskRunner::GetCurrentDefault(),
-                         base::BindOnce(&WelmCaptionTranslator::OnRendered,
-                                        weak_factory_.GetWeakPtr(),
-                                        std::move(callback)))));
+      base::BindPostTask(
+          base::SequencedTaskRunner::GetCurrentDefault(),
+          base::BindOnce(&WelmCaptionTranslator::OnRendered,
+                         weak_factory_.GetWeakPtr(), std::move(callback)))));
 }
 
 void WelmCaptionTranslator::TranslatePageBatch(
@@ -334,13 +347,8 @@ void WelmCaptionTranslator::OnPageBatchTranslated(
     TranslatePageBatchCallback callback,
     WelmPageTranslator::PageBatchResult result) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  media::mojom::PageBatchStatus status = media::mojom::PageBatchStatus::kFailed;
-  if (result.status == WelmPageTranslator::kTranslated) {
-    status = media::mojom::PageBatchStatus::kTranslated;
-  } else if (result.status == WelmPageTranslator::kBusy) {
-    status = media::mojom::PageBatchStatus::kBusy;
-  }
-  std::move(callback).Run(status, result.translations);
+  std::move(callback).Run(ToPageBatchStatus(result.status),
+                          result.translations);
 }
 
 void BindCaptionTranslator(

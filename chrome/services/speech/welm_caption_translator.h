@@ -87,6 +87,10 @@ WelmPageTranslator::EngineFactory MakeTranslationEngineFactory(
 WelmPageTranslator::ModelDirectoryCheck MakeModelDirectoryCheck(
     const base::FilePath& models_dir);
 
+// The reply status of a page translator status: 0 translated, 2 busy, any
+// other value failed.
+media::mojom::PageBatchStatus ToPageBatchStatus(int32_t status);
+
 class WelmCaptionTranslator : public media::mojom::WelmCaptionTranslator {
  public:
   struct RenderResult {

@@ -18,9 +18,10 @@ bool IsContinuationByte(unsigned char c) {
 }
 
 size_t CodePointCount(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return !IsContinuationByte(static_cast<unsigned char>(c));
-  }));
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) {
+        return !IsContinuationByte(static_cast<unsigned char>(c));
+      }));
 }
 
 // The texts of one batch: the first texts that fit the batch bounds, each
@@ -34,8 +35,9 @@ Entries SelectBatchTexts(const std::vector<std::string>& texts) {
     if (size > WelmPageTranslator::kMaxTextCodePoints) {
       continue;
     }
-    if (accepted > 0 && (accepted >= WelmPageTranslator::kMaxBatchTexts ||
-                         total + size > WelmPageTranslator::kMaxBatchCodePoints)) {
+    if (accepted > 0 &&
+        (accepted >= WelmPageTranslator::kMaxBatchTexts ||
+         total + size > WelmPageTranslator::kMaxBatchCodePoints)) {
       break;
     }
     ++accepted;
@@ -335,9 +337,10 @@ WelmPageTranslator::Engine* WelmPageTranslator::EnsureEngine(
     needed.merge(CaptionSteps());
   }
   const int32_t threads = for_captions ? 2 : 1;
-  if (engine_ && (engine_threads_ != threads ||
-                  !std::includes(needed.begin(), needed.end(),
-                                 covered_steps_.begin(), covered_steps_.end()))) {
+  if (engine_ &&
+      (engine_threads_ != threads ||
+       !std::includes(needed.begin(), needed.end(), covered_steps_.begin(),
+                      covered_steps_.end()))) {
     ReleaseEngine();
   }
   if (!engine_) {
@@ -382,9 +385,9 @@ std::set<int32_t> WelmPageTranslator::CaptionSteps() const {
 }
 
 void WelmPageTranslator::ArmIdleTimer() {
-  idle_timer_.Start(FROM_HERE, kIdleTimeout,
-                    base::BindOnce(&WelmPageTranslator::OnIdle,
-                                   base::Unretained(this)));
+  idle_timer_.Start(
+      FROM_HERE, kIdleTimeout,
+      base::BindOnce(&WelmPageTranslator::OnIdle, base::Unretained(this)));
 }
 
 void WelmPageTranslator::OnIdle() {

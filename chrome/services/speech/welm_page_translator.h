@@ -39,10 +39,9 @@ class WelmPageTranslator {
         int thread_count) = 0;
     // Whether the model of `step` is loaded, loading it first.
     virtual bool GetModel(int step) = 0;
-    virtual std::optional<std::string> TranslateCaption(
-        const std::string& text,
-        int caption_language,
-        int target_index) = 0;
+    virtual std::optional<std::string> TranslateCaption(const std::string& text,
+                                                        int caption_language,
+                                                        int target_index) = 0;
     virtual std::optional<std::string> TranslateEnglish(const std::string& text,
                                                         int target_index) = 0;
   };

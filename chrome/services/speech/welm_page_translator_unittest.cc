@@ -202,13 +202,15 @@ TEST_F(WelmPageTranslatorTest, TextsAreTranslatedPieceByPiece) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
-    EXPECT_THAT(Translate({c.text, "other"}), ElementsAre(c.expected, "<other>"));
+    EXPECT_THAT(Translate({c.text, "other"}),
+                ElementsAre(c.expected, "<other>"));
   }
 }
 
 TEST_F(WelmPageTranslatorTest, MismatchedOutputsLeaveTextsAbsent) {
   log_.short_answer = true;
-  EXPECT_THAT(Translate({"a", "b. c"}), ElementsAre(std::nullopt, std::nullopt));
+  EXPECT_THAT(Translate({"a", "b. c"}),
+              ElementsAre(std::nullopt, std::nullopt));
 }
 
 TEST_F(WelmPageTranslatorTest, TwoStagesRebuildTheEngineBetweenThem) {
@@ -331,7 +333,8 @@ TEST_F(WelmPageTranslatorTest, NewFactoryWaitsForTheNextEngine) {
   EngineLog other_log;
   std::set<int32_t> other_steps = {0};
   Batch("hi", "en", {"a"});
-  translator_.SetEngineFactory(MakeFactory(&other_log), MakeCheck(&other_steps));
+  translator_.SetEngineFactory(MakeFactory(&other_log),
+                               MakeCheck(&other_steps));
   // The running engine serves the first stage; the new pair is installed
   // when the engine is rebuilt for the second.
   EXPECT_EQ(Batch("hi", "ta", {"a"}).translations, Entries{"<<a>>"});

@@ -53,7 +53,8 @@ void ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(
   std::reverse(factories.begin(), factories.end());
   for (ProfileKeyedServiceFactory* factory : factories) {
     auto it = factory->services_.find(profile);
-    if (it != factory->services_.end()) {
+    // A factory may have declined to build a service for this profile.
+    if (it != factory->services_.end() && it->second) {
       it->second->Shutdown();
     }
   }

@@ -12,9 +12,9 @@ std::vector<OpenedTab>& Tabs() {
 }  // namespace
 
 void Navigate(NavigateParams* params) {
-  Tabs().push_back({params->initiating_profile, params->url,
-                    params->disposition ==
-                        WindowOpenDisposition::NEW_FOREGROUND_TAB});
+  Tabs().push_back(
+      {params->initiating_profile, params->url,
+       params->disposition == WindowOpenDisposition::NEW_FOREGROUND_TAB});
 }
 
 const std::vector<OpenedTab>& GetOpenedTabs() {

@@ -13,11 +13,16 @@ class Profile;
 enum class WindowOpenDisposition { NEW_FOREGROUND_TAB, NEW_BACKGROUND_TAB };
 
 namespace ui {
-enum PageTransition { PAGE_TRANSITION_LINK = 0, PAGE_TRANSITION_AUTO_TOPLEVEL = 6 };
+enum PageTransition {
+  PAGE_TRANSITION_LINK = 0,
+  PAGE_TRANSITION_AUTO_TOPLEVEL = 6
+};
 }  // namespace ui
 
 struct NavigateParams {
-  NavigateParams(Profile* profile, const GURL& url, ui::PageTransition transition)
+  NavigateParams(Profile* profile,
+                 const GURL& url,
+                 ui::PageTransition transition)
       : initiating_profile(profile), url(url), transition(transition) {}
 
   Profile* initiating_profile;

@@ -1,0 +1,14 @@
+# The call-captions controller, with the stand-in of the platform's media
+# stream capture indicator it observes.
+welm_component(chrome_media_webrtc_platform
+  SOURCES
+    ${CMAKE_SOURCE_DIR}/platform/chrome/browser/media/webrtc/media_stream_capture_indicator.cc
+  PUBLIC_DEPS base content_platform)
+
+welm_component(welm_call_captions
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/call_captions_tab_helper.cc
+  PUBLIC_DEPS base mojo url welm_captions_mojom welm_captions_state
+    content_platform chrome_media_webrtc_platform
+  DEPS welm_captions_browser welm_captions_engine welm_apple_speech_bridge
+    chrome_browser_speech chrome_platform prefs)

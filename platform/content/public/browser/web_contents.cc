@@ -1,0 +1,132 @@
+#include "content/public/browser/web_contents.h"
+
+#include <atomic>
+#include <utility>
+
+#include "base/check.h"
+#include "content/public/browser/web_contents_observer.h"
+
+namespace content {
+namespace {
+
+int32_t NextSessionId() {
+  static std::atomic<int32_t> next{1};
+  return next.fetch_add(1);
+}
+
+}  // namespace
+
+WebContents::WebContents(BrowserContext* browser_context, const GURL& url)
+    : browser_context_(browser_context),
+      session_id_(NextSessionId()),
+      primary_page_(std::make_unique<Page>(url)),
+      visible_url_(url) {}
+
+WebContents::~WebContents() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  for (WebContentsObserver& observer : observers_) {
+    observer.WebContentsDestroyed();
+  }
+  for (WebContentsObserver& observer : observers_) {
+    observer.ResetWebContents();
+  }
+  observers_.Clear();
+  // Attachments may still look at the tab while they go.
+  std::map<const void*, std::unique_ptr<Data>> user_data;
+  user_data.swap(user_data_);
+  user_data.clear();
+}
+
+void WebContents::AddObserver(WebContentsObserver* observer) {
+  observers_.AddObserver(observer);
+}
+
+void WebContents::RemoveObserver(WebContentsObserver* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+void WebContents::SetUserData(const void* key, std::unique_ptr<Data> data) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (data) {
+    user_data_[key] = std::move(data);
+  } else {
+    user_data_.erase(key);
+  }
+}
+
+WebContents::Data* WebContents::GetUserData(const void* key) const {
+  auto it = user_data_.find(key);
+  return it == user_data_.end() ? nullptr : it->second.get();
+}
+
+void WebContents::NavigatePrimaryPage(const GURL& url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  primary_page_ = std::make_unique<Page>(url);
+  visible_url_ = url;
+  for (WebContentsObserver& observer : observers_) {
+    observer.PrimaryPageChanged(*primary_page_);
+  }
+}
+
+void WebContents::SetTitle(const std::u16string& title) {
+  title_ = title;
+}
+
+void WebContents::SetAudioMuted(bool muted) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (audio_muted_ == muted) {
+    return;
+  }
+  audio_muted_ = muted;
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidUpdateAudioMutingState(muted);
+  }
+}
+
+void WebContents::SetAudible(bool audible) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (audible_ == audible) {
+    return;
+  }
+  audible_ = audible;
+  for (WebContentsObserver& observer : observers_) {
+    observer.OnAudioStateChanged(audible);
+  }
+}
+
+void WebContents::NotifyMediaStartedPlaying(const MediaPlayerInfo& info,
+                                            const MediaPlayerId& id) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.MediaStartedPlaying(info, id);
+  }
+}
+
+void WebContents::NotifyMediaStoppedPlaying(const MediaPlayerInfo& info,
+                                            const MediaPlayerId& id) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.MediaStoppedPlaying(
+        info, id, WebContentsObserver::MediaStoppedReason::kUnspecified);
+  }
+}
+
+void WebContents::NotifyMediaMutedStatusChanged(const MediaPlayerId& id,
+                                                bool muted) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.MediaMutedStatusChanged(id, muted);
+  }
+}
+
+void WebContents::NotifyMediaMetadataChanged(const MediaPlayerInfo& info,
+                                             const MediaPlayerId& id) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.MediaMetadataChanged(info, id);
+  }
+}
+
+void WebContents::NotifyMediaDestroyed(const MediaPlayerId& id) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.MediaDestroyed(id);
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,92 @@
+// Stand-in for the platform's content::WebContents: one tab, with its profile,
+// primary page, sound, media players, observers and per-tab attachments. The
+// methods under "Platform events" are how the stand-in browser (and tests)
+// raise what the platform's own machinery would.
+#ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
+#define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/observer_list.h"
+#include "base/sequence_checker.h"
+#include "content/public/browser/media_player_id.h"
+#include "content/public/browser/media_player_info.h"
+#include "content/public/browser/page.h"
+#include "url/gurl.h"
+
+class Profile;
+
+namespace content {
+
+class WebContentsObserver;
+
+// The platform's BrowserContext is the profile.
+using BrowserContext = ::Profile;
+
+class WebContents {
+ public:
+  // An attachment owned by the tab (the platform's SupportsUserData::Data).
+  class Data {
+   public:
+    virtual ~Data() = default;
+  };
+
+  WebContents(BrowserContext* browser_context, const GURL& url);
+  WebContents(const WebContents&) = delete;
+  WebContents& operator=(const WebContents&) = delete;
+  // Tells observers WebContentsDestroyed, then destroys the attachments.
+  ~WebContents();
+
+  BrowserContext* GetBrowserContext() const { return browser_context_; }
+  // The tab's session id, unique in the process.
+  int32_t GetSessionId() const { return session_id_; }
+  Page& GetPrimaryPage() { return *primary_page_; }
+  RenderFrameHost* GetPrimaryMainFrame() {
+    return &primary_page_->GetMainDocument();
+  }
+  const GURL& GetVisibleURL() const { return visible_url_; }
+  const std::u16string& GetTitle() const { return title_; }
+  bool IsAudioMuted() const { return audio_muted_; }
+  bool IsCurrentlyAudible() const { return audible_; }
+
+  void AddObserver(WebContentsObserver* observer);
+  void RemoveObserver(WebContentsObserver* observer);
+
+  void SetUserData(const void* key, std::unique_ptr<Data> data);
+  Data* GetUserData(const void* key) const;
+
+  // Platform events.
+  // Commits a new primary page at `url` (any origin) and tells observers.
+  void NavigatePrimaryPage(const GURL& url);
+  void SetTitle(const std::u16string& title);
+  void SetAudioMuted(bool muted);
+  void SetAudible(bool audible);
+  void NotifyMediaStartedPlaying(const MediaPlayerInfo& info,
+                                 const MediaPlayerId& id);
+  void NotifyMediaStoppedPlaying(const MediaPlayerInfo& info,
+                                 const MediaPlayerId& id);
+  void NotifyMediaMutedStatusChanged(const MediaPlayerId& id, bool muted);
+  void NotifyMediaMetadataChanged(const MediaPlayerInfo& info,
+                                  const MediaPlayerId& id);
+  void NotifyMediaDestroyed(const MediaPlayerId& id);
+
+ private:
+  SEQUENCE_CHECKER(sequence_checker_);
+
+  BrowserContext* const browser_context_;
+  const int32_t session_id_;
+  std::unique_ptr<Page> primary_page_;
+  GURL visible_url_;
+  std::u16string title_;
+  bool audio_muted_ = false;
+  bool audible_ = false;
+  base::ObserverList<WebContentsObserver> observers_;
+  std::map<const void*, std::unique_ptr<Data>> user_data_;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
