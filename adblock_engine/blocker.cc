@@ -99,11 +99,9 @@ BlockerResult Blocker::Check(const Request& request,
     if ((best && f.redirect_priority <= best->redirect_priority) ||
         !f.Matches(request))
       return false;
-    bool cancelled =
-        redirect_exceptions_.Visit(request, [&](uint32_t e) {
-          return filters_[e].redirect == f.redirect &&
-                 filters_[e].Matches(request);
-        });
+    bool cancelled = redirect_exceptions_.Visit(request, [&](uint32_t e) {
+      return filters_[e].redirect == f.redirect && filters_[e].Matches(request);
+    });
     if (!cancelled)
       best = &f;
     return false;

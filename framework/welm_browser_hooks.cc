@@ -6,6 +6,7 @@
 #include "chrome/browser/chrome_browser_main_extra_parts.h"
 #include "chrome/browser/search_engines/welm_search_engines_startup.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_config.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/prefs/pref_registry_simple.h"
 
@@ -38,6 +39,7 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
 
 void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   RegisterWelmSearchEnginesProfilePrefs(registry);
+  RegisterOmbrevanProfilePrefs(registry);
 }
 
 }  // namespace

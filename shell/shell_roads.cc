@@ -8,6 +8,8 @@
 
 #include "base/functional/bind.h"
 #include "base/memory/raw_ptr.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_shell_command.h"
+#include "shell/adblock_road.h"
 #include "shell/captions_engine_road.h"
 #include "shell/models_road.h"
 #include "shell/text_preparation_road.h"
@@ -26,7 +28,11 @@ base::CommandLine* KeepCommandLine(std::unique_ptr<base::CommandLine> command_li
   return kept->back().get();
 }
 
+const std::vector<std::string> kAdblockDemo = {
+    "check", "https://ads.example/banner.js", "--source=https://news.example/", "--type=script",
+    "--bundle=" WELM_DEMO_ADBLOCK_BUNDLE};
 const std::vector<std::string> kCaptionsEngineDemo = {};
+const std::vector<std::string> kOmbrevanDemo = {};
 const std::vector<std::string> kTranslateDemo = {"--from=hi", "--to=en", "नमस्ते दुनिया।"};
 const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO_XLIT_DIR,
                                             "namaste", "duniya"};
@@ -102,9 +108,15 @@ class DemoRun {
 
 const std::vector<Road>& Roads() {
   static const std::vector<Road> roads = {
+      {"adblock",
+       "check URL [--source=URL] [--type=T] [--bundle=FILE] [--list=FILE]... | check "
+       "--requests=FILE  ad-block decisions with the filters that made them",
+       &RunAdblockRoad, &kAdblockDemo},
       {"captions-engine",
        "[--models-dir=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
        &RunCaptionsEngineRoad, &kCaptionsEngineDemo},
+      {"ombrevan", "[--ombrevan-issuer=URL]  the account state; discovery against an issuer",
+       &RunOmbrevanCommand, &kOmbrevanDemo},
       {"prepare", "--lang=hi|ta|bn|en TEXT  prepare a text for translation, step by step",
        &RunTextPreparationRoad, &kPrepareDemo},
       {"models", "status | download PACK | remove PACK  the caption model packs",
@@ -133,14 +145,16 @@ void RunRoad(const base::CommandLine& command_line,
   }
   for (const Road& road : Roads()) {
     if (name == road.name) {
-      // The road sees the switches and the arguments after its name.
-      auto road_command_line = std::make_unique<base::CommandLine>(command_line.GetProgram());
-      for (const auto& [key, value] : command_line.GetSwitches()) {
-        road_command_line->AppendSwitchASCII(key, value);
+      // The road sees the command line without its own name, switches kept in their order (a
+      // switch may be repeated).
+      std::vector<std::string> argv = command_line.argv();
+      for (size_t i = 1; i < argv.size(); ++i) {
+        if (argv[i].rfind("-", 0) != 0) {
+          argv.erase(argv.begin() + i);
+          break;
+        }
       }
-      for (size_t i = 1; i < args.size(); ++i) {
-        road_command_line->AppendArg(args[i]);
-      }
+      auto road_command_line = std::make_unique<base::CommandLine>(argv);
       road.run(*KeepCommandLine(std::move(road_command_line)), profile, std::move(done));
       return;
     }

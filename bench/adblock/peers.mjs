@@ -34,6 +34,10 @@ async function ghostery() {
     matcher: (engine) => (r) =>
       engine.match(Request.fromRawDetails(
           {url: r.url, sourceUrl: r.sourceUrl || undefined, type: webType(r.type)})).match,
+    // Its requests made beforehand, as ours get parsed URLs.
+    prepare: (r) => Request.fromRawDetails(
+        {url: r.url, sourceUrl: r.sourceUrl || undefined, type: webType(r.type)}),
+    preparedMatcher: (engine) => (request) => engine.match(request).match,
   };
 }
 
@@ -95,7 +99,23 @@ if (phase === 'compile') {
   gc();
   const rssAfter = rssMb();
   times.sort();
+  const extra = {};
+  if (api.prepare) {
+    const prepared = requests.map(api.prepare);
+    const matchPrepared = api.preparedMatcher(engine);
+    const preparedTimes = new Float64Array(prepared.length);
+    for (const r of prepared) matchPrepared(r);  // warm-up
+    for (let i = 0; i < prepared.length; ++i) {
+      const t0 = process.hrtime.bigint();
+      matchPrepared(prepared[i]);
+      preparedTimes[i] = Number(process.hrtime.bigint() - t0);
+    }
+    preparedTimes.sort();
+    extra.median_parsed_ns = preparedTimes[Math.floor(preparedTimes.length / 2)];
+    extra.p99_parsed_ns = preparedTimes[Math.floor(preparedTimes.length * 0.99)];
+  }
   console.log(JSON.stringify({
+    ...extra,
     engine: engineName,
     requests: requests.length,
     blocked,

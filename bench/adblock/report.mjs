@@ -8,7 +8,7 @@ const [dir, listLines] = process.argv.slice(2);
 const read = (name) => JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8'));
 
 const welm = Object.fromEntries(read('welm.json').benchmarks.map((b) => [b.name.split('/')[0], b]));
-const ms = (b) => (b.unit === 'ms' ? b.real_time : b.real_time / 1e6);
+const ms = (b) => (b.time_unit === 'ms' ? b.real_time : b.real_time / 1e6);
 const rows = {
   welm: {
     median_ns: welm.BM_MatchRequest.median_ns,
@@ -33,7 +33,7 @@ const columns = [
 ];
 const requests = rows.ghostery.requests;
 console.log(`AdGuard base filter (${listLines} lines), ${requests} requests; ` +
-            'welm through the bridge (URL parsing included), peers under node ' +
+            'welm through the bridge from parsed URLs, peers from URL texts under node ' +
             process.version);
 const pad = (text, width) => String(text).padStart(width);
 console.log(pad('', 18) + ['welm', 'ghostery', 'ubo', 'welm/ghostery', 'welm/ubo']
@@ -45,8 +45,14 @@ for (const [key, label, digits] of columns) {
               [v('welm'), v('ghostery'), v('ubo')].map((x) => pad(x.toFixed(digits), 14)).join('') +
               pad(ratio('ghostery'), 14) + pad(ratio('ubo'), 14));
 }
+if (rows.ghostery.median_parsed_ns) {
+  console.log(`ghostery from requests made beforehand: median ${rows.ghostery.median_parsed_ns} ns, ` +
+              `p99 ${rows.ghostery.p99_parsed_ns} ns; welm/ghostery ` +
+              `${(rows.welm.median_ns / rows.ghostery.median_parsed_ns).toFixed(2)} (median), ` +
+              `${(rows.welm.p99_ns / rows.ghostery.p99_parsed_ns).toFixed(2)} (p99)`);
+}
 const pre = welm.BM_MatchPreparsed;
 if (pre) {
-  console.log(`welm engine alone (URLs parsed beforehand): median ${pre.median_ns.toFixed(0)} ns, ` +
+  console.log(`welm engine alone (hosts and party worked out beforehand): median ${pre.median_ns.toFixed(0)} ns, ` +
               `p99 ${pre.p99_ns.toFixed(0)} ns`);
 }

@@ -16,12 +16,15 @@ namespace {
 
 constexpr char kExtensionSettingsPref[] = "extensions.settings";
 
-// Both forms the extension preferences have used: a list of reasons, or an older bit mask.
+// Both forms the extension preferences have used: a list of reasons, or an
+// older bit mask.
 bool EarlierBlockerWasDisabled(const PrefService& prefs) {
-  const PrefService::Preference* pref = prefs.FindPreference(kExtensionSettingsPref);
+  const PrefService::Preference* pref =
+      prefs.FindPreference(kExtensionSettingsPref);
   if (!pref || !pref->GetValue() || !pref->GetValue()->is_dict())
     return false;
-  const base::Value::Dict* entry = pref->GetValue()->GetDict().FindDict(kEarlierBlockerExtensionId);
+  const base::Value::Dict* entry =
+      pref->GetValue()->GetDict().FindDict(kEarlierBlockerExtensionId);
   if (!entry)
     return false;
   const base::Value* reasons = entry->Find("disable_reasons");
@@ -49,7 +52,8 @@ void MigrateFromUblock(Profile* profile) {
   prefs->SetBoolean(kMigratedFromUblockPref, true);
   if (!EarlierBlockerWasDisabled(*prefs))
     return;
-  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile);
+  HostContentSettingsMap* map =
+      HostContentSettingsMapFactory::GetForProfile(profile);
   if (!map)
     return;
   map->SetContentSettingCustomScope(
@@ -65,8 +69,10 @@ bool AnyProfileBlocksAds() {
   for (Profile* profile : manager->GetLoadedProfiles()) {
     if (profile->IsOffTheRecord())
       continue;
-    HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile);
-    if (map && map->GetDefaultContentSetting(ContentSettingsType::ADS) != CONTENT_SETTING_ALLOW)
+    HostContentSettingsMap* map =
+        HostContentSettingsMapFactory::GetForProfile(profile);
+    if (map && map->GetDefaultContentSetting(ContentSettingsType::ADS) !=
+                   CONTENT_SETTING_ALLOW)
       return true;
   }
   return false;
@@ -77,7 +83,8 @@ bool IsAdsAllowedForUrl(const HostContentSettingsMap* map,
   if (!map || !origin || origin->opaque())
     return false;
   const GURL url = origin->GetURL();
-  const base::Value setting = map->GetWebsiteSetting(url, url, ContentSettingsType::ADS);
+  const base::Value setting =
+      map->GetWebsiteSetting(url, url, ContentSettingsType::ADS);
   return setting.is_int() && setting.GetInt() == CONTENT_SETTING_ALLOW;
 }
 

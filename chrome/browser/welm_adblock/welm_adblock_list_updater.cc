@@ -49,8 +49,8 @@ std::optional<std::string> TakeDownloadedFile(const base::FilePath& path) {
     return std::nullopt;
   }
   std::string bytes;
-  const bool read = base::ReadFileToStringWithMaxSize(path, &bytes,
-                                                      kMaxBundleSize);
+  const bool read =
+      base::ReadFileToStringWithMaxSize(path, &bytes, kMaxBundleSize);
   base::DeleteFile(path);
   if (!read) {
     return std::nullopt;
@@ -124,7 +124,8 @@ void WelmAdblockUpdater::MaybeCheck() {
   if (checking_) {
     return;
   }
-  if (!config_.any_profile_blocks_ads || !config_.any_profile_blocks_ads.Run()) {
+  if (!config_.any_profile_blocks_ads ||
+      !config_.any_profile_blocks_ads.Run()) {
     return;
   }
   checking_ = true;
@@ -267,8 +268,7 @@ void WelmAdblockUpdater::OnZip(std::string index,
       base::BindOnce(&WelmAdblockUpdater::SaveLists, data_dir_,
                      std::move(*bundle), std::move(index), created_.Run(),
                      config_.signing_key),
-      base::BindOnce(&WelmAdblockUpdater::OnSaved,
-                     weak_factory_.GetWeakPtr()));
+      base::BindOnce(&WelmAdblockUpdater::OnSaved, weak_factory_.GetWeakPtr()));
 }
 
 void WelmAdblockUpdater::OnSaved(std::string refusal) {

@@ -12,3 +12,10 @@ welm_component(welm_call_captions
     content_platform chrome_media_webrtc_platform
   DEPS welm_captions_browser welm_captions_engine welm_apple_speech_bridge
     chrome_browser_speech chrome_platform prefs)
+
+welm_test(welm_call_captions_unittests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/call_captions_tab_helper_unittest.cc
+  DEPS welm_call_captions welm_captions_browser chrome_browser_speech prefs)
+add_dependencies(welm_call_captions_unittests welm_apple_speech)
+target_compile_definitions(welm_call_captions_unittests PRIVATE
+  WELM_APPLE_SPEECH_LIBRARY="$<TARGET_FILE:welm_apple_speech>")

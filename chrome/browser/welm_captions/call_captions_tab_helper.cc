@@ -21,11 +21,6 @@
 namespace welm_captions {
 namespace {
 
-constexpr int32_t kCaptionsPack = 0;
-constexpr int32_t kToEnglishPack = 1;
-constexpr int32_t kFromEnglishPack = 2;
-constexpr int32_t kLanguageIdPack = 3;
-
 // Eligibility windows of media that has stopped being audible.
 constexpr base::TimeDelta kMediaMinAudible = base::Microseconds(500'000);
 constexpr base::TimeDelta kMediaMaxSilence = base::Microseconds(2'999'999);
@@ -78,9 +73,10 @@ Profile* ProfileOf(content::WebContents* tab) {
 speech::SpeechRecognitionClientBrowserInterface* ClientInterfaceOf(
     content::WebContents* tab) {
   Profile* profile = ProfileOf(tab);
-  return profile ? speech::SpeechRecognitionClientBrowserInterface::
-                       GetForProfile(profile)
-                 : nullptr;
+  return profile
+             ? speech::SpeechRecognitionClientBrowserInterface::GetForProfile(
+                   profile)
+             : nullptr;
 }
 
 PrefService* LocalState() {
@@ -107,9 +103,8 @@ CallCaptionsTabHelper::CallCaptionsTabHelper(content::WebContents* web_contents)
       off_the_record_(ProfileOf(web_contents) &&
                       ProfileOf(web_contents)->IsOffTheRecord()) {
   in_call_ = capture_indicator_->IsCapturingAudio(web_contents);
-  capture_observation_.Observe(capture_indicator_.get());
-  main_origin_ =
-      web_contents->GetPrimaryMainFrame()->GetLastCommittedOrigin();
+  capture_observation_.Observe(capture_indicator_);
+  main_origin_ = web_contents->GetPrimaryMainFrame()->GetLastCommittedOrigin();
   media_table_.SetTabMuted(web_contents->IsAudioMuted(),
                            base::TimeTicks::Now());
   AppleSpeechLibrary::PostStartLoadingOnce();
@@ -123,7 +118,7 @@ CallCaptionsTabHelper::~CallCaptionsTabHelper() {
   }
   if (packs_marked_) {
     CaptionModelStore* store = GetCaptionModelStore();
-    for (int32_t pack :
+    for (ModelPackId pack :
          {kLanguageIdPack, kCaptionsPack, kToEnglishPack, kFromEnglishPack}) {
       store->SetInUse(pack, false);
     }
@@ -136,7 +131,7 @@ CallCaptionsTabHelper* CallCaptionsTabHelper::captioning_tab() {
 }
 
 content::WebContents* CallCaptionsTabHelper::tab() const {
-  return web_contents_.get();
+  return web_contents_;
 }
 
 void CallCaptionsTabHelper::SetEnabled(bool enable) {
@@ -197,9 +192,9 @@ void CallCaptionsTabHelper::UpdateRecognition(bool stopping) {
 
   Profile* profile = ProfileOf(tab());
   if (speech::ChromeSpeechRecognitionService* service =
-          profile ? speech::ChromeSpeechRecognitionService::GetForProfile(
-                        profile)
-                  : nullptr) {
+          profile
+              ? speech::ChromeSpeechRecognitionService::GetForProfile(profile)
+              : nullptr) {
     service->SetWelmAudioTapSourceProvider(
         stopping ? speech::ChromeSpeechRecognitionService::
                        WelmAudioTapSourceProvider()
@@ -244,10 +239,9 @@ void CallCaptionsTabHelper::UpdateModelsInUse() {
   if (enabled_) {
     packs_marked_ = true;
     if (translation_on_) {
-      packs = PacksForTranslation(
-          language_state_,
-          TranslationTargetIndex(
-              GetCaptionTranslateTo(LocalState(), off_the_record_)));
+      packs = PacksForTranslation(language_state_,
+                                  TranslationTargetIndex(GetCaptionTranslateTo(
+                                      LocalState(), off_the_record_)));
     }
   } else {
     if (!packs_marked_) {
@@ -274,9 +268,8 @@ void CallCaptionsTabHelper::ClearHistory() {
 }
 
 void CallCaptionsTabHelper::ClearHistoryAndNotify() {
-  const bool had_content = !history_.empty() ||
-                           !history_.draft_text().empty() ||
-                           history_.trimmed();
+  const bool had_content =
+      !history_.empty() || !history_.draft_text().empty() || history_.trimmed();
   history_.Clear();
   if (had_content) {
     NotifyHistoryChanged();

@@ -1,12 +1,21 @@
 # Whole-page translation in the browser: the per-tab controller and service, and the host of
 # welm.mojom.PageTranslateHost.
+if(NOT TARGET welm_mojom)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/welm/mojom ${CMAKE_BINARY_DIR}/welm/mojom)
+endif()
+
 welm_component(welm_page_translation
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/page_translate_host.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translation_controller.cc
-  PUBLIC_DEPS base welm_captions_browser
-  DEPS welm_captions_translation)
+    ${CMAKE_CURRENT_LIST_DIR}/page_translation_service.cc
+  PUBLIC_DEPS base mojo welm_mojom welm_captions_mojom welm_captions_browser content_platform
+    chrome_platform
+  DEPS welm_captions_translation chrome_browser_speech chrome_translate_client translate_platform)
 
 welm_test(welm_page_translation_unittests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/page_translate_host_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translation_controller_unittest.cc
-  DEPS welm_page_translation)
+    ${CMAKE_CURRENT_LIST_DIR}/page_translation_service_unittest.cc
+  DEPS welm_page_translation chrome_translate_client welm_test_support network_service welm_crypto)

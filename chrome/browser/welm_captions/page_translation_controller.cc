@@ -14,9 +14,9 @@ namespace welm_captions {
 namespace {
 
 size_t CodePointLength(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<size_t>(std::count_if(
+      text.begin(), text.end(),
+      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -272,9 +272,9 @@ void PageTranslationController::FailAll(FailMode mode) {
   std::map<int64_t, Batch> batches = std::move(batches_);
   batches_.clear();
   for (auto& [id, batch] : batches) {
-    std::move(batch.reply).Run(mode == FailMode::kNulls
-                                   ? PageTranslations(batch.texts.size())
-                                   : PageTranslations());
+    std::move(batch.reply)
+        .Run(mode == FailMode::kNulls ? PageTranslations(batch.texts.size())
+                                      : PageTranslations());
   }
 }
 

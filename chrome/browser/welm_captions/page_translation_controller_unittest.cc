@@ -110,10 +110,10 @@ TEST(PageTranslationPairsTest, PacksForPair) {
     const char* target;
     std::vector<int32_t> packs;
   } kCases[] = {
-      {"hi", "en", {1}},     {"en", "ta", {2}},  {"hi", "ta", {1, 2}},
+      {"hi", "en", {1}},      {"en", "ta", {2}}, {"hi", "ta", {1, 2}},
       {"sat", "kok", {1, 2}}, {"es", "en", {}},  {"hi", "hi", {}},
-      {"auto", "en", {}},    {"en", "fr", {}},   {"HI", "en", {}},
-      {"hi-IN", "en", {}},   {"en", "en", {}},
+      {"auto", "en", {}},     {"en", "fr", {}},  {"HI", "en", {}},
+      {"hi-IN", "en", {}},    {"en", "en", {}},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(PageTranslationController::PacksForPair(c.source, c.target),
@@ -140,7 +140,8 @@ TEST(PageTranslationPairsTest, ChunkRule) {
       {"long text passed over", {std::string(5000, 'x'), "0123456789"}, 2},
       {"sum limit", {devanagari_900, devanagari_900, devanagari_900}, 2},
       {"first text always belongs", {std::string(3000, 'x'), "a"}, 1},
-      {"exactly 2000", {std::string(1000, 'x'), std::string(1000, 'y'), "z"},
+      {"exactly 2000",
+       {std::string(1000, 'x'), std::string(1000, 'y'), "z"},
        2},
       {"only long texts", {std::string(4001, 'x'), std::string(4001, 'y')}, 2},
       {"empty texts count", {"", "", ""}, 3},
@@ -382,7 +383,9 @@ TEST_F(PageTranslationControllerTest, DestructionAnswersAndReleases) {
     controller.Translate({"a"}, "hi", "en", ReplyTo(&reply));
   }
   EXPECT_EQ(reply.results, PageTranslations(1));
-  EXPECT_EQ(delegate_.releases, 1);
+  // The batch in flight dropped the link; nothing is sent on it afterwards.
+  EXPECT_EQ(delegate_.disconnects, 2);
+  EXPECT_EQ(delegate_.releases, 0);
   EXPECT_EQ(delegate_.pins[1], 0);
   // Its timeout never runs.
   task_environment_.FastForwardBy(base::Seconds(60));

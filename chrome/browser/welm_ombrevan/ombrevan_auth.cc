@@ -1,5 +1,8 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_auth.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "base/base64.h"

@@ -1,5 +1,6 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_auth.h"
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,8 +171,10 @@ class OmbrevanAuthTest : public testing::Test {
     return count;
   }
 
+  // The answer, or "not answered" while the request waits (it may be
+  // answered later, into `answers_`).
   std::optional<std::string> GetToken() {
-    std::optional<std::string> answer = "not answered";
+    std::optional<std::string>& answer = answers_.emplace_back("not answered");
     auth_->RequestAccessToken(base::BindOnce(
         [](std::optional<std::string>* out, std::optional<std::string> token) {
           *out = std::move(token);
@@ -191,6 +194,7 @@ class OmbrevanAuthTest : public testing::Test {
   base::CallbackListSubscription subscription_;
   std::vector<GURL> opened_;
   std::vector<OmbrevanAccountState> states_;
+  std::list<std::optional<std::string>> answers_;
 };
 
 TEST_F(OmbrevanAuthTest, ParallelSignInsShareOneDiscoveryRequest) {

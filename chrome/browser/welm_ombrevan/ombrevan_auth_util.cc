@@ -1,6 +1,7 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_auth_util.h"
 
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <utility>
 

@@ -17,7 +17,7 @@ constexpr char kStagingAccountsHost[] = "accounts.staging.ombrevan.com";
 
 bool IsLoopbackHost(const GURL& url) {
   const std::string host = url.HostNoBrackets();
-  return host == "127.0.0.1" || host == "::1" || host == "localhost";
+  return host == "127.0.0.1" || host == "::1";
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ inline constexpr char kOmbrevanAllowedPref[] = "welm.ombrevan.allowed";
 inline constexpr char kOmbrevanIssuerSwitch[] = "welm-ombrevan-issuer";
 
 // The account service's pages are https; a plain-http issuer is accepted only
-// on a loopback address, so that a local test service can stand in.
+// on a loopback address (127.0.0.1 or ::1), so that a local test service can
+// stand in.
 bool IsAcceptableIssuerUrl(const GURL& url);
 
 struct OmbrevanConfig {

@@ -1,5 +1,6 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service.h"
 
+#include <list>
 #include <memory>
 #include <sstream>
 
@@ -14,7 +15,10 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_test_util.h"
 #include "components/os_crypt/async/browser/os_crypt_async.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
 #include "components/prefs/testing_pref_service.h"
+#include "components/prefs/testing_pref_store.h"
 #include "gtest/gtest.h"
 #include "services/network/test/test_url_loader_factory.h"
 
@@ -58,8 +62,13 @@ class OmbrevanSignInServiceTest : public testing::Test {
   }
 
   Profile* MakeProfile(bool signed_in = false) {
-    auto prefs = std::make_unique<TestingPrefServiceSimple>();
-    RegisterOmbrevanProfilePrefs(prefs->registry());
+    // The profile owns a plain PrefService, whose managed store stands for
+    // the policy.
+    auto registry = base::MakeRefCounted<PrefRegistrySimple>();
+    RegisterOmbrevanProfilePrefs(registry.get());
+    managed_ = base::MakeRefCounted<TestingPrefStore>();
+    auto prefs = std::make_unique<PrefService>(
+        registry, base::MakeRefCounted<TestingPrefStore>(), managed_);
     prefs_ = prefs.get();
     if (signed_in) {
       StoreSignedInAccount();
@@ -68,6 +77,11 @@ class OmbrevanSignInServiceTest : public testing::Test {
         base::FilePath("/tmp/profile" + std::to_string(profiles_.size())),
         std::move(prefs), factory_.GetSafeWeakWrapper()));
     return profiles_.back().get();
+  }
+
+  // "OmbrevanSignInAllowed" as the policy sets it.
+  void SetPolicyAllowed(bool allowed) {
+    managed_->SetValue(kOmbrevanAllowedPref, base::Value(allowed), 0);
   }
 
   // An account with tokens, encrypted under the OS-crypt key.
@@ -89,8 +103,9 @@ class OmbrevanSignInServiceTest : public testing::Test {
     prefs_->SetString(kOmbrevanTokensPref, base::Base64Encode(ciphertext));
   }
 
+  // The answer, or "not answered" while the request waits.
   std::optional<std::string> GetToken(OmbrevanAuth* auth) {
-    std::optional<std::string> answer = "not answered";
+    std::optional<std::string>& answer = answers_.emplace_back("not answered");
     auth->RequestAccessToken(base::BindOnce(
         [](std::optional<std::string>* out, std::optional<std::string> token) {
           *out = std::move(token);
@@ -106,7 +121,9 @@ class OmbrevanSignInServiceTest : public testing::Test {
   TestBrowserProcess browser_process_;
   os_crypt_async::OSCryptAsync os_crypt_;
   std::vector<std::unique_ptr<Profile>> profiles_;
-  TestingPrefServiceSimple* prefs_ = nullptr;
+  PrefService* prefs_ = nullptr;
+  scoped_refptr<TestingPrefStore> managed_;
+  std::list<std::optional<std::string>> answers_;
 };
 
 TEST_F(OmbrevanSignInServiceTest, OneServicePerProfileWithSharedConfig) {
@@ -164,7 +181,7 @@ TEST_F(OmbrevanSignInServiceTest, DisallowingDropsTheAccountLocally) {
   int changes = 0;
   base::CallbackListSubscription subscription = service->AddChangedCallback(
       base::BindRepeating([](int* n) { ++*n; }, &changes));
-  prefs_->SetManagedPref(kOmbrevanAllowedPref, base::Value(false));
+  SetPolicyAllowed(false);
   EXPECT_EQ(service->auth()->state(), OmbrevanAccountState::kSignedOut);
   EXPECT_FALSE(service->auth()->account());
   EXPECT_TRUE(prefs_->GetString(kOmbrevanTokensPref).empty());
@@ -176,7 +193,7 @@ TEST_F(OmbrevanSignInServiceTest, DisallowingDropsTheAccountLocally) {
 
   // Allowing again restores nothing.
   changes = 0;
-  prefs_->RemoveManagedPref(kOmbrevanAllowedPref);
+  managed_->RemoveValue(kOmbrevanAllowedPref, 0);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(service->auth()->state(), OmbrevanAccountState::kSignedOut);
 }
@@ -192,7 +209,7 @@ TEST_F(OmbrevanSignInServiceTest, NotAllowedAtStartClearsLoadedTokens) {
   env_.RunUntilIdle();
   ASSERT_TRUE(ready);
   Profile* profile = MakeProfile(/*signed_in=*/true);
-  prefs_->SetManagedPref(kOmbrevanAllowedPref, base::Value(false));
+  SetPolicyAllowed(false);
   OmbrevanSignInService* service =
       OmbrevanSignInServiceFactory::GetForProfile(profile);
   EXPECT_EQ(service->auth()->state(), OmbrevanAccountState::kSignedOut);

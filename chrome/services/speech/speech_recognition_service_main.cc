@@ -5,17 +5,15 @@
 
 #include "base/functional/bind.h"
 #include "chrome/services/speech/speech_recognition_service_impl.h"
+#include "chrome/services/speech/welm_caption_translator.h"
 
 namespace speech {
 
 void RunSpeechRecognitionService(
     mojo::PendingReceiver<media::mojom::SpeechRecognitionService> receiver,
     base::OnceClosure on_exit) {
-  // The caption translator is not part of this service yet: its receivers are
-  // dropped, so callers see a disconnect.
   auto* service = new SpeechRecognitionServiceImpl(
-      std::move(receiver),
-      SpeechRecognitionServiceImpl::CaptionTranslatorBinder());
+      std::move(receiver), base::BindRepeating(&BindCaptionTranslator));
   service->set_disconnect_handler(base::BindOnce(
       [](SpeechRecognitionServiceImpl* service, base::OnceClosure on_exit) {
         delete service;

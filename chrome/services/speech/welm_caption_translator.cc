@@ -93,8 +93,6 @@ const char* OrDash(const std::string& value) {
 
 }  // namespace
 
-SharedPageTranslator::Ref::Ref() = default;
-
 SharedPageTranslator::Ref::Ref(SharedPageTranslator* state) : state_(state) {
   state_->AddRef();
 }

@@ -32,7 +32,6 @@ class SharedPageTranslator {
   // paths when they differ from its own, or a new one.
   class Ref {
    public:
-    Ref();
     Ref(Ref&& other);
     Ref& operator=(Ref&& other);
     Ref(const Ref&) = delete;

@@ -90,7 +90,7 @@ class PrefService {
               scoped_refptr<PrefStore> managed_prefs = nullptr);
   PrefService(const PrefService&) = delete;
   PrefService& operator=(const PrefService&) = delete;
-  ~PrefService();
+  virtual ~PrefService();
 
   // Null for preferences that were never registered.
   const Preference* FindPreference(std::string_view pref_name) const;

@@ -19,7 +19,7 @@ TEST(DataURLTest, Parse) {
       {"data:Image/GIF;base64,R0lG", true, "image/gif", "", "GIF"},
       {"data:application/javascript;base64,KGZ1bmN0aW9uKCl7fSkoKTs=", true,
        "application/javascript", "", "(function(){})();"},
-      {"data:text/plain;base64,R0l", true, "text/plain", "", "GI"},
+      {"data:text/plain;base64,R0lG OA", true, "text/plain", "", "GIF8"},
       {"data:text/plain;base64,*&^", false, "", "", ""},
       {"data:text/plain", false, "", "", ""},
       {"https://a.com/,x", false, "", "", ""},

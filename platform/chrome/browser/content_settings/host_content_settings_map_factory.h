@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/no_destructor.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
 
 class HostContentSettingsMap;
@@ -16,6 +17,8 @@ class HostContentSettingsMapFactory : public ProfileKeyedServiceFactory {
   static HostContentSettingsMapFactory* GetInstance();
 
  private:
+  friend class base::NoDestructor<HostContentSettingsMapFactory>;
+
   HostContentSettingsMapFactory();
   ~HostContentSettingsMapFactory() override;
 

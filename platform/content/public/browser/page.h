@@ -1,38 +1,34 @@
-// Stand-in for the platform's content::Page and the RenderFrameHost of its main
-// document: the committed page of a tab, as far as its origin.
+// Stand-in for the platform's content::Page: the committed primary page of a
+// tab, as far as its main document.
 #ifndef CONTENT_PUBLIC_BROWSER_PAGE_H_
 #define CONTENT_PUBLIC_BROWSER_PAGE_H_
 
+#include <memory>
+
+#include "content/public/browser/global_routing_id.h"
+#include "content/public/browser/render_frame_host.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
+class Profile;
+
 namespace content {
-
-class RenderFrameHost {
- public:
-  explicit RenderFrameHost(const GURL& url)
-      : url_(url), origin_(url::Origin::Create(url)) {}
-  RenderFrameHost(const RenderFrameHost&) = delete;
-  RenderFrameHost& operator=(const RenderFrameHost&) = delete;
-
-  const GURL& GetLastCommittedURL() const { return url_; }
-  const url::Origin& GetLastCommittedOrigin() const { return origin_; }
-
- private:
-  const GURL url_;
-  const url::Origin origin_;
-};
 
 class Page {
  public:
-  explicit Page(const GURL& url) : main_document_(url) {}
+  Page(Profile* browser_context, GlobalRenderFrameHostId id, const GURL& url)
+      : main_document_(
+            std::make_unique<RenderFrameHost>(browser_context,
+                                              id,
+                                              nullptr,
+                                              url::Origin::Create(url))) {}
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
 
-  RenderFrameHost& GetMainDocument() { return main_document_; }
+  RenderFrameHost& GetMainDocument() { return *main_document_; }
 
  private:
-  RenderFrameHost main_document_;
+  std::unique_ptr<RenderFrameHost> main_document_;
 };
 
 }  // namespace content

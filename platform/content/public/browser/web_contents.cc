@@ -14,12 +14,21 @@ int32_t NextSessionId() {
   return next.fetch_add(1);
 }
 
+// Main documents of the stand-in's tabs, as if all in one renderer process.
+constexpr int kTabsProcessId = 1;
+
+GlobalRenderFrameHostId NextMainFrameId() {
+  static std::atomic<int> next{1};
+  return GlobalRenderFrameHostId(kTabsProcessId, next.fetch_add(1));
+}
+
 }  // namespace
 
 WebContents::WebContents(BrowserContext* browser_context, const GURL& url)
     : browser_context_(browser_context),
       session_id_(NextSessionId()),
-      primary_page_(std::make_unique<Page>(url)),
+      primary_page_(
+          std::make_unique<Page>(browser_context, NextMainFrameId(), url)),
       visible_url_(url) {}
 
 WebContents::~WebContents() {
@@ -61,7 +70,11 @@ WebContents::Data* WebContents::GetUserData(const void* key) const {
 
 void WebContents::NavigatePrimaryPage(const GURL& url) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  primary_page_ = std::make_unique<Page>(url);
+  // The old page's frame goes first, so that the new one is the only main
+  // document of the tab.
+  primary_page_.reset();
+  primary_page_ =
+      std::make_unique<Page>(browser_context_, NextMainFrameId(), url);
   visible_url_ = url;
   for (WebContentsObserver& observer : observers_) {
     observer.PrimaryPageChanged(*primary_page_);

@@ -1,0 +1,367 @@
+#include "chrome/browser/welm_captions/page_translation_service.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/translate/chrome_translate_client.h"
+#include "chrome/browser/welm_captions/page_translate_host.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/translate/core/browser/translate_driver.h"
+#include "content/public/browser/web_contents.h"
+#include "crypto/sha2.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/receiver_set.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "services/network/network_url_loader_factory.h"
+#include "test/test_http_server.h"
+
+namespace welm_captions {
+namespace {
+
+using Translations = std::vector<std::optional<std::string>>;
+
+constexpr char kBasePath[] = "/models/";
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex.push_back(kDigits[c >> 4]);
+    hex.push_back(kDigits[c & 0xf]);
+  }
+  return hex;
+}
+
+// One small file per pack, named after the pack.
+const char* const kPackNames[] = {"captions", "to_english", "from_english",
+                                  "language_id"};
+std::string PackFile(int32_t pack) {
+  return std::string(kPackNames[pack]) + ".bin";
+}
+std::string PackContents(int32_t pack) {
+  return std::string(100 + pack, 'a' + pack);
+}
+
+std::vector<ModelPackManifest> TestManifest() {
+  std::vector<ModelPackManifest> manifest;
+  for (int32_t pack = 0; pack < 4; ++pack) {
+    const std::string contents = PackContents(pack);
+    manifest.emplace_back(
+        pack, kPackNames[pack],
+        std::vector<ModelFileManifest>{
+            {PackFile(pack), static_cast<int64_t>(contents.size()),
+             Hex(crypto::SHA256HashString(contents))}});
+  }
+  return manifest;
+}
+
+// The translator in the speech utility process: "<target>:" + text.
+class FakeTranslator : public media::mojom::WelmCaptionTranslator {
+ public:
+  void Render(const std::string&,
+              const std::string&,
+              const std::string&,
+              const std::string&,
+              RenderCallback callback) override {
+    std::move(callback).Run(false, "", "");
+  }
+  void TranslatePageBatch(const std::string& source,
+                          const std::string& target,
+                          const std::vector<std::string>& texts,
+                          TranslatePageBatchCallback callback) override {
+    ++batches;
+    Translations out;
+    for (const std::string& text : texts) {
+      out.push_back(target + ":" + text);
+    }
+    std::move(callback).Run(media::mojom::PageBatchStatus::kTranslated, out);
+  }
+  void ReleasePageModel() override { ++releases; }
+
+  int batches = 0;
+  int releases = 0;
+  int binds = 0;
+  mojo::ReceiverSet<media::mojom::WelmCaptionTranslator> receivers;
+};
+
+class RecordingDriver : public translate::TranslateDriver {
+ public:
+  void TranslatePage(int,
+                     const std::string&,
+                     const std::string& source,
+                     const std::string& target) override {
+    translated.push_back(source + ">" + target);
+  }
+  void RevertTranslation(int) override { ++reverts; }
+
+  std::vector<std::string> translated;
+  int reverts = 0;
+};
+
+// The tab's main document, serving one host.
+class MainDocument : public PageTranslationHost::Document {
+ public:
+  explicit MainDocument(content::WebContents* contents) : contents_(contents) {}
+  bool IsActiveMainFrame() override { return true; }
+  bool IsPrimaryMainFrame() override { return true; }
+  bool IsTabHidden() override { return hidden; }
+  PageTranslationService* GetPageTranslationService() override {
+    return PageTranslationService::FromWebContents(contents_);
+  }
+  void DeleteHost(PageTranslationHost*) override { host.reset(); }
+
+  bool hidden = false;
+  std::unique_ptr<PageTranslationHost> host;
+
+ private:
+  content::WebContents* const contents_;
+};
+
+class PageTranslationServiceTest : public ::testing::Test {
+ protected:
+  PageTranslationServiceTest() {
+    EXPECT_TRUE(models_.CreateUniqueTempDir());
+    EXPECT_TRUE(server_root_.CreateUniqueTempDir());
+    EXPECT_TRUE(base::CreateDirectory(server_root_.GetPath().Append("models")));
+    for (int32_t pack = 0; pack < 4; ++pack) {
+      EXPECT_TRUE(base::WriteFile(
+          server_root_.GetPath().Append("models").Append(PackFile(pack)),
+          PackContents(pack)));
+    }
+    EXPECT_TRUE(profile_dir_.CreateUniqueTempDir());
+    auto prefs = std::make_unique<TestingPrefServiceSimple>();
+    prefs_ = prefs.get();
+    RegisterPageTranslationProfilePrefs(prefs_->registry());
+    profile_ = std::make_unique<Profile>(profile_dir_.GetPath(),
+                                         std::move(prefs), nullptr);
+  }
+  ~PageTranslationServiceTest() override {
+    contents_.reset();
+    store_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  // Packs in `ready` are on disk; the others download from a server that
+  // serves them, or from nowhere when `serve` is false.
+  void SetUpTab(std::vector<int32_t> ready, bool serve) {
+    for (int32_t pack : ready) {
+      ASSERT_TRUE(base::WriteFile(models_.GetPath().Append(PackFile(pack)),
+                                  PackContents(pack)));
+    }
+    GURL base_url("http://127.0.0.1:1/models/");
+    if (serve) {
+      server_ = std::make_unique<welm::test::TestHttpServer>();
+      server_->ServeFilesFrom(server_root_.GetPath());
+      ASSERT_TRUE(server_->Start());
+      base_url = server_->GetURL(kBasePath);
+    }
+    store_ = std::make_unique<CaptionModelStore>(
+        models_.GetPath(),
+        base::MakeRefCounted<network::NetworkURLLoaderFactory>(), base_url,
+        TestManifest(), TRAFFIC_ANNOTATION_FOR_TESTS, nullptr);
+    for (int32_t pack = 0; pack < 4; ++pack) {
+      while (store_->GetState(pack) == kPackNotScanned) {
+        base::RunLoop().RunUntilIdle();
+      }
+    }
+    contents_ = std::make_unique<content::WebContents>(
+        profile_.get(), GURL("https://example.in/"));
+    ChromeTranslateClient::CreateForWebContents(contents_.get());
+    client()->set_translate_driver(&driver_);
+    PageTranslationService::CreateForWebContents(contents_.get(), store_.get());
+    service()->SetTranslatorBinderForTesting(base::BindRepeating(
+        [](FakeTranslator* translator,
+           mojo::PendingReceiver<media::mojom::WelmCaptionTranslator>
+               receiver) {
+          ++translator->binds;
+          translator->receivers.Add(translator, std::move(receiver));
+        },
+        &translator_));
+    document_ = std::make_unique<MainDocument>(contents_.get());
+    document_->host = std::make_unique<PageTranslationHost>(
+        document_.get(), host_.BindNewPipeAndPassReceiver());
+  }
+
+  ChromeTranslateClient* client() {
+    return ChromeTranslateClient::FromWebContents(contents_.get());
+  }
+  PageTranslationService* service() {
+    return PageTranslationService::FromWebContents(contents_.get());
+  }
+
+  // Waits until `pack` leaves the downloading state.
+  void WaitForDownload(int32_t pack) {
+    while (store_->GetState(pack) == kPackDownloading) {
+      base::RunLoop loop;
+      base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+          FROM_HERE, loop.QuitClosure(), base::Milliseconds(5));
+      loop.Run();
+    }
+  }
+
+  std::optional<Translations> SendBatch(const std::vector<std::string>& texts,
+                                        const std::string& source = "hi",
+                                        const std::string& target = "en") {
+    std::optional<Translations> reply;
+    host_->TranslateBatch(
+        texts, source, target,
+        base::BindOnce([](std::optional<Translations>* reply,
+                          const Translations& result) { *reply = result; },
+                       &reply));
+    base::RunLoop().RunUntilIdle();
+    return reply;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  base::ScopedTempDir models_;
+  base::ScopedTempDir server_root_;
+  base::ScopedTempDir profile_dir_;
+  TestingPrefServiceSimple* prefs_ = nullptr;
+  std::unique_ptr<Profile> profile_;
+  std::unique_ptr<welm::test::TestHttpServer> server_;
+  std::unique_ptr<CaptionModelStore> store_;
+  RecordingDriver driver_;
+  FakeTranslator translator_;
+  std::unique_ptr<content::WebContents> contents_;
+  std::unique_ptr<MainDocument> document_;
+  mojo::Remote<welm::mojom::PageTranslateHost> host_;
+};
+
+TEST_F(PageTranslationServiceTest, SupportedPairsFollowPacksAndPreference) {
+  SetUpTab({1}, false);
+  EXPECT_TRUE(service()->IsPairSupported("hi", "en"));
+  EXPECT_TRUE(service()->IsPairSupported("en", "ta"));
+  EXPECT_FALSE(service()->IsPairSupported("es", "en"));
+  EXPECT_FALSE(service()->IsPairSupported("hi", "hi"));
+  prefs_->SetUserPref(kPageTranslationEnabledPref, base::Value(false));
+  EXPECT_FALSE(service()->IsPairSupported("hi", "en"));
+  EXPECT_FALSE(client()->IsPageTranslationPairSupported("hi", "en"));
+}
+
+TEST_F(PageTranslationServiceTest, ReadyPairTranslatesThroughTheHost) {
+  SetUpTab({1}, false);
+  // Nothing is active before the translation starts.
+  EXPECT_EQ(SendBatch({"a", "b"}), Translations(2));
+
+  client()->GetTranslateManager()->TranslatePage("hi", "fr", false);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(driver_.translated, std::vector<std::string>{"hi>en"});
+  EXPECT_TRUE(service()->IsActivePair("hi", "en"));
+  EXPECT_EQ(SendBatch({"a", "b"}), (Translations{"en:a", "en:b"}));
+  EXPECT_EQ(translator_.binds, 1);
+  EXPECT_EQ(store_->IsInUse(1), true);
+
+  // The preference off: nulls without reaching the translator.
+  prefs_->SetUserPref(kPageTranslationEnabledPref, base::Value(false));
+  EXPECT_EQ(SendBatch({"c"}), Translations(1));
+  EXPECT_EQ(translator_.batches, 1);
+}
+
+TEST_F(PageTranslationServiceTest, HiddenTabAndNewPage) {
+  SetUpTab({1}, false);
+  client()->GetTranslateManager()->TranslatePage("hi", "en", false);
+  ASSERT_EQ(SendBatch({"a"}), (Translations{"en:a"}));
+
+  document_->hidden = true;
+  service()->OnVisibilityChanged(content::Visibility::HIDDEN);
+  EXPECT_EQ(SendBatch({"a"}), Translations(1));
+  EXPECT_FALSE(store_->IsInUse(1));
+  EXPECT_EQ(translator_.releases, 1);
+
+  document_->hidden = false;
+  service()->OnVisibilityChanged(content::Visibility::VISIBLE);
+  EXPECT_EQ(SendBatch({"b"}), (Translations{"en:b"}));
+  EXPECT_EQ(translator_.binds, 2);
+
+  contents_->NavigatePrimaryPage(GURL("https://example.in/next"));
+  EXPECT_FALSE(service()->IsActivePair("hi", "en"));
+  EXPECT_EQ(SendBatch({"c"}), Translations(1));
+}
+
+TEST_F(PageTranslationServiceTest, TranslatorLostAnswersNullsAndRebinds) {
+  SetUpTab({1}, false);
+  client()->GetTranslateManager()->TranslatePage("hi", "en", false);
+  ASSERT_EQ(SendBatch({"a"}), (Translations{"en:a"}));
+  translator_.receivers.Clear();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(service()->controller_for_testing().connected());
+  EXPECT_FALSE(store_->IsInUse(1));
+  EXPECT_EQ(SendBatch({"b"}), (Translations{"en:b"}));
+  EXPECT_EQ(translator_.binds, 2);
+}
+
+TEST_F(PageTranslationServiceTest, AutomaticRequestForMissingPacksIsRefused) {
+  SetUpTab({}, false);
+  EXPECT_FALSE(client()->StartPageTranslation("hi", "en", false));
+  EXPECT_EQ(store_->GetState(1), kPackAbsent);
+  EXPECT_FALSE(service()->pending_pair());
+}
+
+TEST_F(PageTranslationServiceTest, FailedDownloadShowsTheErrorStep) {
+  SetUpTab({}, false);
+  client()->GetTranslateManager()->TranslatePage("hi", "ta", true);
+  ASSERT_TRUE(service()->pending_pair());
+  // Sizes of the built-in packs 1 and 2.
+  EXPECT_EQ(service()->pending_bytes(), 238881923 + 282652652);
+  ASSERT_TRUE(client()->bubble());
+  EXPECT_EQ(client()->bubble()->step, translate::TRANSLATE_STEP_TRANSLATING);
+
+  // Another pair, automatically, meanwhile: refused; the first stays pending.
+  EXPECT_FALSE(client()->StartPageTranslation("bn", "en", false));
+  EXPECT_EQ(service()->pending_pair()->first, "hi");
+
+  WaitForDownload(1);
+  WaitForDownload(2);
+  EXPECT_FALSE(service()->pending_pair());
+  ASSERT_TRUE(client()->bubble());
+  EXPECT_EQ(client()->bubble()->step,
+            translate::TRANSLATE_STEP_TRANSLATE_ERROR);
+  EXPECT_EQ(client()->bubble()->error_type,
+            translate::TranslateErrors::NETWORK);
+  EXPECT_TRUE(driver_.translated.empty());
+}
+
+TEST_F(PageTranslationServiceTest, DownloadedPacksRestartTheTranslation) {
+  SetUpTab({}, true);
+  EXPECT_FALSE(client()->StartPageTranslation("hi", "ta", true));
+  EXPECT_FALSE(client()->StartPageTranslation("hi", "ta", true));
+  ASSERT_TRUE(service()->pending_pair());
+  WaitForDownload(1);
+  WaitForDownload(2);
+  EXPECT_FALSE(service()->pending_pair());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(driver_.translated, std::vector<std::string>{"hi>ta"});
+  EXPECT_TRUE(service()->IsActivePair("hi", "ta"));
+  // One download per pack, although the pair was requested twice.
+  size_t requests = 0;
+  for (const auto& request : server_->GetRequests()) {
+    requests += request.path == "/models/to_english.bin" ? 1 : 0;
+  }
+  EXPECT_EQ(requests, 1u);
+}
+
+TEST_F(PageTranslationServiceTest, RevertFromTheBubble) {
+  SetUpTab({1}, false);
+  client()->GetTranslateManager()->TranslatePage("hi", "en", false);
+  base::RunLoop().RunUntilIdle();
+  service()->RevertPageTranslation();
+  EXPECT_EQ(driver_.reverts, 1);
+  EXPECT_FALSE(service()->IsActivePair("hi", "en"));
+  EXPECT_EQ(client()->GetTranslateManager()->current_language(), "hi");
+  // A page that is not translated: nothing to revert.
+  service()->RevertPageTranslation();
+  EXPECT_EQ(driver_.reverts, 1);
+}
+
+}  // namespace
+}  // namespace welm_captions
