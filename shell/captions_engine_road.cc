@@ -28,12 +28,12 @@ void RunCaptionsEngineRoad(const base::CommandLine& command_line,
   const auto args = command_line.GetArgs();
   if (args.size() > 1) {
     std::fprintf(stderr,
-                 "usage: welm_shell captions-engine [--models-dir=DIR] [--ort-library=PATH] "
+                 "usage: welm_shell captions-engine [--models=DIR] [--ort-library=PATH] "
                  "[--request=auto] [FILE.wav]\n");
     std::move(done).Run(2);
     return;
   }
-  const base::FilePath models = SwitchOr(command_line, "models-dir", WELM_DEMO_CAPTIONS_MODELS);
+  const base::FilePath models = SwitchOr(command_line, "models", WELM_DEMO_CAPTIONS_MODELS);
   const base::FilePath runtime = SwitchOr(command_line, "ort-library", WELM_DEMO_ORT_LIBRARY);
   const base::FilePath wav = args.empty() ? base::FilePath(WELM_DEMO_CAPTIONS_WAV)
                                           : base::FilePath(args[0]);

@@ -113,7 +113,7 @@ const std::vector<Road>& Roads() {
        "--requests=FILE  ad-block decisions with the filters that made them",
        &RunAdblockRoad, &kAdblockDemo},
       {"captions-engine",
-       "[--models-dir=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
+       "[--models=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
        &RunCaptionsEngineRoad, &kCaptionsEngineDemo},
       {"ombrevan", "[--ombrevan-issuer=URL]  the account state; discovery against an issuer",
        &RunOmbrevanCommand, &kOmbrevanDemo},

@@ -8,6 +8,7 @@ welm_component(welm_adblock_blocking
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/welm_adblock_ads_settings.cc
     ${CMAKE_CURRENT_LIST_DIR}/welm_adblock_blocking_service.cc
+    ${CMAKE_CURRENT_LIST_DIR}/welm_adblock_main_extra_parts.cc
     ${CMAKE_CURRENT_LIST_DIR}/welm_adblock_request_proxy.cc
     ${CMAKE_CURRENT_LIST_DIR}/welm_adblock_websocket_check.cc
   PUBLIC_DEPS base url content_settings chrome_platform content_public_browser network_service

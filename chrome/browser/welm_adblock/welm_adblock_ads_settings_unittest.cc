@@ -8,6 +8,7 @@
 #include "chrome/browser/content_settings/host_content_settings_map_factory.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/browser/welm_adblock/welm_adblock_main_extra_parts.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/prefs/testing_pref_service.h"
@@ -119,6 +120,17 @@ TEST_F(AdsSettingsTest, MigrationAllowsByDefaultStampedNowAndRunsOnlyOnce) {
                                       base::Value(std::move(settings)));
   MigrateFromUblock(fresh);
   EXPECT_EQ(Default(fresh), CONTENT_SETTING_BLOCK);
+}
+
+TEST_F(AdsSettingsTest, EveryProfileIsMigratedAsItFinishesLoading) {
+  WelmAdblockMainExtraParts parts;
+  Profile* first = AddProfile(Reasons(base::Value(2)));
+  Profile* second = AddProfile();
+  parts.PostProfileInit(first, true);
+  parts.PostProfileInit(second, false);
+  EXPECT_EQ(Default(first), CONTENT_SETTING_ALLOW);
+  EXPECT_TRUE(second->GetPrefs()->GetBoolean(kMigratedFromUblockPref));
+  EXPECT_EQ(Default(second), CONTENT_SETTING_BLOCK);
 }
 
 TEST_F(AdsSettingsTest, AnyProfileBlocksAdsCountsOnlyProfileDefaults) {

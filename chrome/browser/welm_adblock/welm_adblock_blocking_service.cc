@@ -8,10 +8,12 @@ WelmAdblockService* g_service_for_testing = nullptr;
 }  // namespace
 
 WelmAdblockService* GetBlockingService() {
-  return g_service_for_testing ? g_service_for_testing : WelmAdblockService::GetInstance();
+  return g_service_for_testing ? g_service_for_testing
+                               : WelmAdblockService::GetInstance();
 }
 
-ScopedBlockingServiceForTesting::ScopedBlockingServiceForTesting(WelmAdblockService* service)
+ScopedBlockingServiceForTesting::ScopedBlockingServiceForTesting(
+    WelmAdblockService* service)
     : previous_(g_service_for_testing) {
   g_service_for_testing = service;
 }

@@ -12,14 +12,15 @@
 
 namespace welm_adblock::test {
 
-BlockingTestEnvironment::BlockingTestEnvironment(std::optional<std::string> list) {
+BlockingTestEnvironment::BlockingTestEnvironment(
+    std::optional<std::string> list) {
   CHECK(dir_.CreateUniqueTempDir());
   base::CommandLine::Reset();
   const char* argv[] = {"test"};
   base::CommandLine::Init(1, argv);
   std::string key(reinterpret_cast<const char*>(key_.public_key.data()), 32);
-  base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(kListSigningKeySwitch,
-                                                            base::Base64Encode(key));
+  base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
+      kListSigningKeySwitch, base::Base64Encode(key));
   const base::FilePath assets = dir_.GetPath().AppendASCII("assets");
   if (list) {
     const base::FilePath folder = assets.AppendASCII("welm_adblock");
@@ -27,11 +28,13 @@ BlockingTestEnvironment::BlockingTestEnvironment(std::optional<std::string> list
     CHECK(base::WriteFile(folder.AppendASCII("lists.zip"),
                           MakeBundle("2026-12-19", {{"base", *list, 0}})));
   }
-  profile_ = std::make_unique<Profile>(dir_.GetPath().AppendASCII("Default"),
-                                       std::make_unique<TestingPrefServiceSimple>(), nullptr);
-  service_ = WelmAdblockService::CreateForTesting(dir_.GetPath().AppendASCII("WelmAdblock"),
-                                                  assets);
-  service_override_ = std::make_unique<ScopedBlockingServiceForTesting>(service_.get());
+  profile_ = std::make_unique<Profile>(
+      dir_.GetPath().AppendASCII("Default"),
+      std::make_unique<TestingPrefServiceSimple>(), nullptr);
+  service_ = WelmAdblockService::CreateForTesting(
+      dir_.GetPath().AppendASCII("WelmAdblock"), assets);
+  service_override_ =
+      std::make_unique<ScopedBlockingServiceForTesting>(service_.get());
   task_environment_.RunUntilIdle();
   EXPECT_EQ(service_->HasEngine(), list.has_value());
 }
@@ -49,8 +52,8 @@ HostContentSettingsMap* BlockingTestEnvironment::map() {
 }
 
 void BlockingTestEnvironment::AllowSite(const std::string& url) {
-  map()->SetContentSettingDefaultScope(GURL(url), GURL(), ContentSettingsType::ADS,
-                                       CONTENT_SETTING_ALLOW);
+  map()->SetContentSettingDefaultScope(
+      GURL(url), GURL(), ContentSettingsType::ADS, CONTENT_SETTING_ALLOW);
 }
 
 void BlockingTestEnvironment::DestroyProfile() {

@@ -1,5 +1,6 @@
-// Test support for the blocking tests: a profile with its content-settings map and a real
-// ad-block service compiled from a small list, standing in for the process-wide one.
+// Test support for the blocking tests: a profile with its content-settings map
+// and a real ad-block service compiled from a small list, standing in for the
+// process-wide one.
 
 #ifndef CHROME_BROWSER_WELM_ADBLOCK_WELM_ADBLOCK_BLOCKING_TEST_SUPPORT_H_
 #define CHROME_BROWSER_WELM_ADBLOCK_WELM_ADBLOCK_BLOCKING_TEST_SUPPORT_H_

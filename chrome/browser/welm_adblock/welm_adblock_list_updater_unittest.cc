@@ -163,6 +163,8 @@ class WelmAdblockUpdaterTest : public testing::Test {
     if (hold_) {
       hold_->Signal();
     }
+    WelmAdblockService::SetListUpdaterFactory(ListUpdaterFactory());
+    base::CommandLine::Reset();
   }
 
   void OnCheckEnded() {
@@ -552,8 +554,6 @@ TEST_F(WelmAdblockUpdaterTest, ServiceLoadsTheDownloadedLists) {
   EXPECT_EQ(service->active_created(), kNewer);
   EXPECT_TRUE(log_.Contains(logging::LOGGING_WARNING,
                             "lists from download (2026-12-19)"));
-  WelmAdblockService::SetListUpdaterFactory(ListUpdaterFactory());
-  base::CommandLine::Reset();
 }
 
 }  // namespace

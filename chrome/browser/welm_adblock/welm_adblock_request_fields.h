@@ -1,7 +1,8 @@
-// Fields of the platform's resource request and completion status that the proxy reads and
-// writes. The stand-in's structs do not carry them all yet; each accessor uses the field when the
-// struct has it and otherwise reports it unknown or leaves the status as it is, so that the proxy
-// takes the fields up as soon as the stand-in gains them.
+// Fields of the platform's resource request and completion status that the
+// proxy reads and writes. The stand-in's structs do not carry them all yet;
+// each accessor uses the field when the struct has it and otherwise reports it
+// unknown or leaves the status as it is, so that the proxy takes the fields up
+// as soon as the stand-in gains them.
 
 #ifndef CHROME_BROWSER_WELM_ADBLOCK_WELM_ADBLOCK_REQUEST_FIELDS_H_
 #define CHROME_BROWSER_WELM_ADBLOCK_WELM_ADBLOCK_REQUEST_FIELDS_H_
@@ -23,10 +24,13 @@ std::optional<int> ResourceTypeOf(const Request& request) {
     return std::nullopt;
 }
 
-// The top-frame origin of the isolation info in the request's trusted parameters.
+// The top-frame origin of the isolation info in the request's trusted
+// parameters.
 template <typename Request>
 std::optional<url::Origin> TrustedTopFrameOriginOf(const Request& request) {
-  if constexpr (requires { request.trusted_params->isolation_info.top_frame_origin(); }) {
+  if constexpr (requires {
+                  request.trusted_params->isolation_info.top_frame_origin();
+                }) {
     if (request.trusted_params)
       return request.trusted_params->isolation_info.top_frame_origin();
   }

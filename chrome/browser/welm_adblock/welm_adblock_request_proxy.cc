@@ -27,7 +27,8 @@ namespace {
 
 constexpr int kMainFrameResourceType = 0;
 
-// The platform's end of a proxy: every reference the platform holds is one receiver.
+// The platform's end of a proxy: every reference the platform holds is one
+// receiver.
 class ProxyReceiverEnd : public network::SharedURLLoaderFactory {
  public:
   explicit ProxyReceiverEnd(base::WeakPtr<AdblockRequestProxy> proxy)
@@ -36,7 +37,8 @@ class ProxyReceiverEnd : public network::SharedURLLoaderFactory {
   std::unique_ptr<network::mojom::URLLoader> CreateLoaderAndStart(
       const network::ResourceRequest& request,
       network::mojom::URLLoaderClient* client,
-      const net::MutableNetworkTrafficAnnotationTag& traffic_annotation) override {
+      const net::MutableNetworkTrafficAnnotationTag& traffic_annotation)
+      override {
     if (!proxy_)
       return network::CreateFailingURLLoader(client, net::ERR_FAILED);
     return proxy_->CreateLoaderAndStart(request, client, traffic_annotation);
@@ -54,14 +56,16 @@ class ProxyReceiverEnd : public network::SharedURLLoaderFactory {
 // The page's loader of one request.
 class PageLoader : public network::mojom::URLLoader {
  public:
-  PageLoader(base::WeakPtr<AdblockInProgressRequest> request, AdblockRequestProxy* proxy)
+  PageLoader(base::WeakPtr<AdblockInProgressRequest> request,
+             AdblockRequestProxy* proxy)
       : request_(std::move(request)), proxy_(proxy) {}
   ~PageLoader() override {
     if (request_)
       proxy_->RemoveRequest(request_.get());
   }
 
-  void FollowRedirect(const std::vector<std::string>& removed_headers) override {
+  void FollowRedirect(
+      const std::vector<std::string>& removed_headers) override {
     if (request_)
       request_->FollowRedirect(removed_headers);
   }
@@ -74,8 +78,8 @@ class PageLoader : public network::mojom::URLLoader {
 
 }  // namespace
 
-// Owns the proxies of one browser context and is destroyed with it, and every proxy and request
-// with it.
+// Owns the proxies of one browser context and is destroyed with it, and every
+// proxy and request with it.
 class AdblockProxyHolder : public KeyedService {
  public:
   static AdblockProxyHolder* GetOrCreate(Profile* browser_context);
@@ -95,7 +99,9 @@ class AdblockProxyHolder : public KeyedService {
                                     weak_factory_.GetWeakPtr(), raw));
   }
   size_t size() const { return proxies_.size(); }
-  base::WeakPtr<AdblockProxyHolder> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+  base::WeakPtr<AdblockProxyHolder> GetWeakPtr() {
+    return weak_factory_.GetWeakPtr();
+  }
 
  private:
   void RemoveProxy(AdblockRequestProxy* proxy) {
@@ -117,15 +123,18 @@ class AdblockProxyHolderFactory : public ProfileKeyedServiceFactory {
     return instance.get();
   }
   AdblockProxyHolder* Get(Profile* profile, bool create) {
-    return static_cast<AdblockProxyHolder*>(GetServiceForProfile(profile, create));
+    return static_cast<AdblockProxyHolder*>(
+        GetServiceForProfile(profile, create));
   }
 
  private:
   friend class base::NoDestructor<AdblockProxyHolderFactory>;
-  AdblockProxyHolderFactory() : ProfileKeyedServiceFactory("AdblockProxyHolder") {}
+  AdblockProxyHolderFactory()
+      : ProfileKeyedServiceFactory("AdblockProxyHolder") {}
   ~AdblockProxyHolderFactory() override = default;
 
-  std::unique_ptr<KeyedService> BuildServiceInstanceForProfile(Profile* profile) const override {
+  std::unique_ptr<KeyedService> BuildServiceInstanceForProfile(
+      Profile* profile) const override {
     return std::make_unique<AdblockProxyHolder>();
   }
 };
@@ -172,7 +181,8 @@ std::string RequestTypeForResourceType(int resource_type) {
   }
 }
 
-// AdblockInProgressRequest ------------------------------------------------------------------------
+// AdblockInProgressRequest
+// ------------------------------------------------------------------------
 
 AdblockInProgressRequest::AdblockInProgressRequest(
     AdblockRequestProxy* proxy,
@@ -182,13 +192,15 @@ AdblockInProgressRequest::AdblockInProgressRequest(
     : proxy_(proxy),
       request_(request),
       resource_type_(internal::ResourceTypeOf(request)),
-      request_type_(resource_type_ ? RequestTypeForResourceType(*resource_type_) : ""),
+      request_type_(resource_type_ ? RequestTypeForResourceType(*resource_type_)
+                                   : ""),
       traffic_annotation_(traffic_annotation),
       client_(client) {}
 
 AdblockInProgressRequest::~AdblockInProgressRequest() = default;
 
-std::unique_ptr<network::mojom::URLLoader> AdblockInProgressRequest::CreatePageLoader() {
+std::unique_ptr<network::mojom::URLLoader>
+AdblockInProgressRequest::CreatePageLoader() {
   return std::make_unique<PageLoader>(weak_factory_.GetWeakPtr(), proxy_);
 }
 
@@ -200,7 +212,8 @@ void AdblockInProgressRequest::Start() {
     ForwardUnchanged();
   } else {
     GetBlockingService()->ShouldBlock(
-        request_.url, *request_.request_initiator, request_type_, request_.method,
+        request_.url, *request_.request_initiator, request_type_,
+        request_.method,
         base::BindOnce(&AdblockInProgressRequest::OnDecision, weak));
   }
   if (weak)
@@ -210,8 +223,10 @@ void AdblockInProgressRequest::Start() {
 bool AdblockInProgressRequest::ShouldCheck(const GURL& url) const {
   if (!url.SchemeIsHTTPOrHTTPS() || !request_.request_initiator)
     return false;
-  if (resource_type_ ? *resource_type_ == kMainFrameResourceType
-                     : proxy_->type() == AdblockRequestProxy::URLLoaderFactoryType::kNavigation) {
+  if (resource_type_
+          ? *resource_type_ == kMainFrameResourceType
+          : proxy_->type() ==
+                AdblockRequestProxy::URLLoaderFactoryType::kNavigation) {
     return false;
   }
   std::optional<url::Origin> deciding_origin = proxy_->top_frame_origin();
@@ -229,10 +244,12 @@ void AdblockInProgressRequest::OnDecision(BlockDecision decision) {
     return;
   }
   if (starting_) {
-    // The page may not hear of its request before CreateLoaderAndStart has returned.
+    // The page may not hear of its request before CreateLoaderAndStart has
+    // returned.
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-        FROM_HERE, base::BindOnce(&AdblockInProgressRequest::OnDecision,
-                                  weak_factory_.GetWeakPtr(), std::move(decision)));
+        FROM_HERE,
+        base::BindOnce(&AdblockInProgressRequest::OnDecision,
+                       weak_factory_.GetWeakPtr(), std::move(decision)));
     return;
   }
   if (decision.redirect)
@@ -247,7 +264,8 @@ void AdblockInProgressRequest::ForwardUnchanged() {
     CompleteWithError(net::ERR_FAILED);
     return;
   }
-  target_loader_ = next->CreateLoaderAndStart(request_, this, traffic_annotation_);
+  target_loader_ =
+      next->CreateLoaderAndStart(request_, this, traffic_annotation_);
 }
 
 void AdblockInProgressRequest::CompleteWithError(int net_error) {
@@ -257,7 +275,6 @@ void AdblockInProgressRequest::CompleteWithError(int net_error) {
                                   weak_factory_.GetWeakPtr(), net_error));
     return;
   }
-  completed_ = true;
   client_->OnComplete(network::URLLoaderCompletionStatus(net_error));
 }
 
@@ -266,11 +283,11 @@ void AdblockInProgressRequest::FailBlocked() {
   // The page may collapse the element that made the request.
   internal::SetCollapseInitiator(status);
   internal::SetCompletionTime(status, base::TimeTicks::Now());
-  completed_ = true;
   client_->OnComplete(status);
 }
 
-void AdblockInProgressRequest::RespondWithStub(const std::optional<std::string>& redirect) {
+void AdblockInProgressRequest::RespondWithStub(
+    const std::optional<std::string>& redirect) {
   auto head = std::make_unique<network::mojom::URLResponseHead>();
   std::string body;
   adblock::BuildStubResponse(redirect, request_, *head, body);
@@ -289,18 +306,19 @@ void AdblockInProgressRequest::RespondWithStub(const std::optional<std::string>&
   status.decoded_body_length = static_cast<int64_t>(body.size());
   internal::SetEncodedLengths(status, static_cast<int64_t>(body.size()));
   internal::SetCompletionTime(status, base::TimeTicks::Now());
-  completed_ = true;
   client_->OnComplete(status);
 }
 
-void AdblockInProgressRequest::FollowRedirect(const std::vector<std::string>& removed_headers) {
+void AdblockInProgressRequest::FollowRedirect(
+    const std::vector<std::string>& removed_headers) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (target_loader_)
     target_loader_->FollowRedirect(removed_headers);
 }
 
-void AdblockInProgressRequest::OnReceiveRedirect(const net::RedirectInfo& redirect_info,
-                                                 network::mojom::URLResponseHeadPtr head) {
+void AdblockInProgressRequest::OnReceiveRedirect(
+    const net::RedirectInfo& redirect_info,
+    network::mojom::URLResponseHeadPtr head) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!ShouldCheck(redirect_info.new_url)) {
     client_->OnReceiveRedirect(redirect_info, std::move(head));
@@ -309,15 +327,18 @@ void AdblockInProgressRequest::OnReceiveRedirect(const net::RedirectInfo& redire
   GetBlockingService()->ShouldBlock(
       redirect_info.new_url, *request_.request_initiator, request_type_,
       redirect_info.new_method,
-      base::BindOnce(&AdblockInProgressRequest::OnRedirectDecision, weak_factory_.GetWeakPtr(),
-                     redirect_info, std::move(head)));
+      base::BindOnce(&AdblockInProgressRequest::OnRedirectDecision,
+                     weak_factory_.GetWeakPtr(), redirect_info,
+                     std::move(head)));
 }
 
-void AdblockInProgressRequest::OnRedirectDecision(const net::RedirectInfo& redirect_info,
-                                                  network::mojom::URLResponseHeadPtr head,
-                                                  BlockDecision decision) {
+void AdblockInProgressRequest::OnRedirectDecision(
+    const net::RedirectInfo& redirect_info,
+    network::mojom::URLResponseHeadPtr head,
+    BlockDecision decision) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // A redirect resource is no answer to a redirect: the page asked for another URL.
+  // A redirect resource is no answer to a redirect: the page asked for another
+  // URL.
   if (decision.matched) {
     target_loader_.reset();
     FailBlocked();
@@ -326,7 +347,8 @@ void AdblockInProgressRequest::OnRedirectDecision(const net::RedirectInfo& redir
   client_->OnReceiveRedirect(redirect_info, std::move(head));
 }
 
-void AdblockInProgressRequest::OnReceiveResponse(network::mojom::URLResponseHeadPtr head) {
+void AdblockInProgressRequest::OnReceiveResponse(
+    network::mojom::URLResponseHeadPtr head) {
   client_->OnReceiveResponse(std::move(head));
 }
 
@@ -334,29 +356,33 @@ void AdblockInProgressRequest::OnReceiveData(std::string_view data) {
   client_->OnReceiveData(data);
 }
 
-void AdblockInProgressRequest::OnComplete(const network::URLLoaderCompletionStatus& status) {
-  completed_ = true;
+void AdblockInProgressRequest::OnComplete(
+    const network::URLLoaderCompletionStatus& status) {
   client_->OnComplete(status);
 }
 
-// AdblockRequestProxy -----------------------------------------------------------------------------
+// AdblockRequestProxy
+// -----------------------------------------------------------------------------
 
 // static
-void AdblockRequestProxy::MaybeInstall(Profile* browser_context,
-                                       URLLoaderFactoryType type,
-                                       const net::IsolationInfo& isolation_info,
-                                       network::URLLoaderFactoryBuilder& factory_builder) {
-  if (type == URLLoaderFactoryType::kDownload || type == URLLoaderFactoryType::kDevTools)
+void AdblockRequestProxy::MaybeInstall(
+    Profile* browser_context,
+    URLLoaderFactoryType type,
+    const net::IsolationInfo& isolation_info,
+    network::URLLoaderFactoryBuilder& factory_builder) {
+  if (type == URLLoaderFactoryType::kDownload ||
+      type == URLLoaderFactoryType::kDevTools)
     return;
   AdblockProxyHolder* holder = AdblockProxyHolder::GetOrCreate(browser_context);
   if (!holder)
     return;
   scoped_refptr<HostContentSettingsMap> map(
       HostContentSettingsMapFactory::GetForProfile(browser_context));
-  auto proxy = std::make_unique<AdblockRequestProxy>(std::move(map),
-                                                     isolation_info.top_frame_origin(), type);
+  auto proxy = std::make_unique<AdblockRequestProxy>(
+      std::move(map), isolation_info.top_frame_origin(), type);
   factory_builder.Append(base::BindOnce(
-      [](base::WeakPtr<AdblockProxyHolder> holder, std::unique_ptr<AdblockRequestProxy> proxy,
+      [](base::WeakPtr<AdblockProxyHolder> holder,
+         std::unique_ptr<AdblockRequestProxy> proxy,
          scoped_refptr<network::SharedURLLoaderFactory> next)
           -> scoped_refptr<network::SharedURLLoaderFactory> {
         // The context went away before the platform finished the factory.
@@ -373,9 +399,10 @@ size_t AdblockRequestProxy::GetProxyCountForTesting(Profile* browser_context) {
   return holder ? holder->size() : 0;
 }
 
-AdblockRequestProxy::AdblockRequestProxy(scoped_refptr<HostContentSettingsMap> settings_map,
-                                         std::optional<url::Origin> top_frame_origin,
-                                         URLLoaderFactoryType type)
+AdblockRequestProxy::AdblockRequestProxy(
+    scoped_refptr<HostContentSettingsMap> settings_map,
+    std::optional<url::Origin> top_frame_origin,
+    URLLoaderFactoryType type)
     : settings_map_(std::move(settings_map)),
       top_frame_origin_(std::move(top_frame_origin)),
       type_(type) {}
@@ -391,16 +418,18 @@ scoped_refptr<network::SharedURLLoaderFactory> AdblockRequestProxy::Bind(
   return base::MakeRefCounted<ProxyReceiverEnd>(weak_factory_.GetWeakPtr());
 }
 
-std::unique_ptr<network::mojom::URLLoader> AdblockRequestProxy::CreateLoaderAndStart(
+std::unique_ptr<network::mojom::URLLoader>
+AdblockRequestProxy::CreateLoaderAndStart(
     const network::ResourceRequest& request,
     network::mojom::URLLoaderClient* client,
     const net::MutableNetworkTrafficAnnotationTag& traffic_annotation) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  auto owned =
-      std::make_unique<AdblockInProgressRequest>(this, request, client, traffic_annotation);
+  auto owned = std::make_unique<AdblockInProgressRequest>(this, request, client,
+                                                          traffic_annotation);
   AdblockInProgressRequest* raw = owned.get();
   requests_.emplace(raw, std::move(owned));
-  std::unique_ptr<network::mojom::URLLoader> page_loader = raw->CreatePageLoader();
+  std::unique_ptr<network::mojom::URLLoader> page_loader =
+      raw->CreatePageLoader();
   raw->Start();
   return page_loader;
 }

@@ -1,16 +1,19 @@
-// The request blocking proxy: a layer in front of every URL-loader factory the platform makes for a
-// browser context (downloads and DevTools excepted). Each request is held until it is known whether
-// to ask the ad-block engine and, if so, until the engine has answered; then it is forwarded
-// unchanged to the next factory, failed as blocked by the client, or answered locally with a stub
-// response. Redirects of forwarded requests are checked the same way. Main-frame navigations,
-// requests without an initiator, URLs other than http and https, and sites where the user allows
-// ads never reach the engine.
+// The request blocking proxy: a layer in front of every URL-loader factory the
+// platform makes for a browser context (downloads and DevTools excepted). Each
+// request is held until it is known whether to ask the ad-block engine and, if
+// so, until the engine has answered; then it is forwarded unchanged to the next
+// factory, failed as blocked by the client, or answered locally with a stub
+// response. Redirects of forwarded requests are checked the same way.
+// Main-frame navigations, requests without an initiator, URLs other than http
+// and https, and sites where the user allows ads never reach the engine.
 //
-// The platform connects the layers by pipes; the stand-in's factories are plain interfaces shared
-// by reference, so here the platform's end of a proxy is a shared factory whose last reference
-// going away is the receivers' disconnect, a clone is one more reference, and the page's loader is
-// a handle whose destruction closes the request. The proxies of a context are owned by its
-// AdblockProxyHolder, a per-profile keyed service in place of the context's user data.
+// The platform connects the layers by pipes; the stand-in's factories are plain
+// interfaces shared by reference, so here the platform's end of a proxy is a
+// shared factory whose last reference going away is the receivers' disconnect,
+// a clone is one more reference, and the page's loader is a handle whose
+// destruction closes the request. The proxies of a context are owned by its
+// AdblockProxyHolder, a per-profile keyed service in place of the context's
+// user data.
 //
 // Everything lives on the UI thread.
 
@@ -42,18 +45,20 @@ namespace welm_adblock {
 struct BlockDecision;
 class AdblockRequestProxy;
 
-// The engine's request type for the platform's resource type: "main_frame", "script", ... or the
-// empty text for types the engine has no name for (workers, prefetch, reports).
+// The engine's request type for the platform's resource type: "main_frame",
+// "script", ... or the empty text for types the engine has no name for
+// (workers, prefetch, reports).
 std::string RequestTypeForResourceType(int resource_type);
 
-// One request made through a proxy: the page's loader towards the page, the next factory's client
-// towards the network. Owned by its proxy.
+// One request made through a proxy: the page's loader towards the page, the
+// next factory's client towards the network. Owned by its proxy.
 class AdblockInProgressRequest : public network::mojom::URLLoaderClient {
  public:
-  AdblockInProgressRequest(AdblockRequestProxy* proxy,
-                           const network::ResourceRequest& request,
-                           network::mojom::URLLoaderClient* client,
-                           const net::MutableNetworkTrafficAnnotationTag& traffic_annotation);
+  AdblockInProgressRequest(
+      AdblockRequestProxy* proxy,
+      const network::ResourceRequest& request,
+      network::mojom::URLLoaderClient* client,
+      const net::MutableNetworkTrafficAnnotationTag& traffic_annotation);
   AdblockInProgressRequest(const AdblockInProgressRequest&) = delete;
   AdblockInProgressRequest& operator=(const AdblockInProgressRequest&) = delete;
   ~AdblockInProgressRequest() override;
@@ -72,8 +77,6 @@ class AdblockInProgressRequest : public network::mojom::URLLoaderClient {
   void OnReceiveData(std::string_view data) override;
   void OnComplete(const network::URLLoaderCompletionStatus& status) override;
 
-  const std::string& request_type() const { return request_type_; }
-
  private:
   bool ShouldCheck(const GURL& url) const;
   void OnDecision(BlockDecision decision);
@@ -91,8 +94,8 @@ class AdblockInProgressRequest : public network::mojom::URLLoaderClient {
   const std::optional<int> resource_type_;
   const std::string request_type_;
   const net::MutableNetworkTrafficAnnotationTag traffic_annotation_;
-  bool completed_ = false;
-  // Set while Start runs inside the page's CreateLoaderAndStart, where the page may not be called.
+  // Set while Start runs inside the page's CreateLoaderAndStart, where the page
+  // may not be called.
   bool starting_ = false;
   const raw_ptr<network::mojom::URLLoaderClient> client_;
   std::unique_ptr<network::mojom::URLLoader> target_loader_;
@@ -101,10 +104,12 @@ class AdblockInProgressRequest : public network::mojom::URLLoaderClient {
 
 class AdblockRequestProxy : public network::mojom::URLLoaderFactory {
  public:
-  using URLLoaderFactoryType = content::ContentBrowserClient::URLLoaderFactoryType;
+  using URLLoaderFactoryType =
+      content::ContentBrowserClient::URLLoaderFactoryType;
 
-  // The content browser client's hook, for every URL-loader factory about to be made; appends the
-  // proxy's layer to `factory_builder` (after the web-request layer, which appends first).
+  // The content browser client's hook, for every URL-loader factory about to be
+  // made; appends the proxy's layer to `factory_builder` (after the web-request
+  // layer, which appends first).
   static void MaybeInstall(Profile* browser_context,
                            URLLoaderFactoryType type,
                            const net::IsolationInfo& isolation_info,
@@ -120,8 +125,9 @@ class AdblockRequestProxy : public network::mojom::URLLoaderFactory {
   AdblockRequestProxy& operator=(const AdblockRequestProxy&) = delete;
   ~AdblockRequestProxy() override;
 
-  // Connects the proxy to the factory below it; returns the end the platform uses in its place.
-  // `on_disconnect` runs once the proxy has neither a platform end nor a live request.
+  // Connects the proxy to the factory below it; returns the end the platform
+  // uses in its place. `on_disconnect` runs once the proxy has neither a
+  // platform end nor a live request.
   scoped_refptr<network::SharedURLLoaderFactory> Bind(
       scoped_refptr<network::SharedURLLoaderFactory> next_factory,
       base::OnceClosure on_disconnect);
@@ -130,12 +136,19 @@ class AdblockRequestProxy : public network::mojom::URLLoaderFactory {
   std::unique_ptr<network::mojom::URLLoader> CreateLoaderAndStart(
       const network::ResourceRequest& request,
       network::mojom::URLLoaderClient* client,
-      const net::MutableNetworkTrafficAnnotationTag& traffic_annotation) override;
+      const net::MutableNetworkTrafficAnnotationTag& traffic_annotation)
+      override;
 
-  const HostContentSettingsMap* settings_map() const { return settings_map_.get(); }
-  const std::optional<url::Origin>& top_frame_origin() const { return top_frame_origin_; }
+  const HostContentSettingsMap* settings_map() const {
+    return settings_map_.get();
+  }
+  const std::optional<url::Origin>& top_frame_origin() const {
+    return top_frame_origin_;
+  }
   URLLoaderFactoryType type() const { return type_; }
-  network::SharedURLLoaderFactory* next_factory() const { return next_factory_.get(); }
+  network::SharedURLLoaderFactory* next_factory() const {
+    return next_factory_.get();
+  }
 
   void RemoveRequest(AdblockInProgressRequest* request);
   void OnReceiverDisconnect();
@@ -147,7 +160,8 @@ class AdblockRequestProxy : public network::mojom::URLLoaderFactory {
   const scoped_refptr<HostContentSettingsMap> settings_map_;
   const std::optional<url::Origin> top_frame_origin_;
   const URLLoaderFactoryType type_;
-  std::map<AdblockInProgressRequest*, std::unique_ptr<AdblockInProgressRequest>> requests_;
+  std::map<AdblockInProgressRequest*, std::unique_ptr<AdblockInProgressRequest>>
+      requests_;
   scoped_refptr<network::SharedURLLoaderFactory> next_factory_;
   base::OnceClosure on_disconnect_;
   base::WeakPtrFactory<AdblockRequestProxy> weak_factory_{this};

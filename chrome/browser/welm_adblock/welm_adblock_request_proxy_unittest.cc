@@ -63,24 +63,49 @@ bool SetResourceType(Request& request, int type) {
   }
 }
 
+// Puts a top-frame origin into the request's trusted parameters where the
+// stand-in carries them.
+template <typename Request>
+bool SetTrustedTopFrame(Request& request, const url::Origin& origin) {
+  if constexpr (requires { request.trusted_params; }) {
+    request.trusted_params.emplace();
+    request.trusted_params->isolation_info =
+        net::IsolationInfo::CreateForTopFrame(origin);
+    return true;
+  } else {
+    return false;
+  }
+}
+
+// The completion's collapse flag, where the stand-in's status carries one.
+template <typename Status>
+std::optional<bool> CollapseOf(const Status& status) {
+  if constexpr (requires { status.should_collapse_initiator; })
+    return status.should_collapse_initiator;
+  else
+    return std::nullopt;
+}
+
 class AdblockRequestProxyTest : public ::testing::Test {
  protected:
-  // A factory as the platform would hand it out for the profile: the proxy's layer over the
-  // test network.
+  // A factory as the platform would hand it out for the profile: the proxy's
+  // layer over the test network.
   scoped_refptr<network::SharedURLLoaderFactory> MakeFactory(
       FactoryType type = FactoryType::kDocumentSubResource,
       std::optional<std::string> top_frame = "https://page.org/") {
     network::URLLoaderFactoryBuilder builder;
     const net::IsolationInfo isolation =
-        top_frame ? net::IsolationInfo::CreateForTopFrame(url::Origin::Create(GURL(*top_frame)))
+        top_frame ? net::IsolationInfo::CreateForTopFrame(
+                        url::Origin::Create(GURL(*top_frame)))
                   : net::IsolationInfo();
     AdblockRequestProxy::MaybeInstall(env_.profile(), type, isolation, builder);
     return std::move(builder).Finish(network_.GetSafeWeakWrapper());
   }
 
-  static network::ResourceRequest Request(const std::string& url,
-                                          std::optional<std::string> initiator = "https://page.org/",
-                                          int resource_type = 3) {
+  static network::ResourceRequest Request(
+      const std::string& url,
+      std::optional<std::string> initiator = "https://page.org/",
+      int resource_type = 3) {
     network::ResourceRequest request;
     request.url = GURL(url);
     if (initiator)
@@ -90,13 +115,15 @@ class AdblockRequestProxyTest : public ::testing::Test {
   }
 
   struct Load {
-    std::unique_ptr<RecordingClient> client = std::make_unique<RecordingClient>();
+    std::unique_ptr<RecordingClient> client =
+        std::make_unique<RecordingClient>();
     std::unique_ptr<network::mojom::URLLoader> loader;
   };
-  Load Start(network::SharedURLLoaderFactory& factory, const network::ResourceRequest& request) {
+  Load Start(network::SharedURLLoaderFactory& factory,
+             const network::ResourceRequest& request) {
     Load load;
-    load.loader = factory.CreateLoaderAndStart(request, load.client.get(),
-                                               net::MutableNetworkTrafficAnnotationTag());
+    load.loader = factory.CreateLoaderAndStart(
+        request, load.client.get(), net::MutableNetworkTrafficAnnotationTag());
     return load;
   }
   // Runs a load to its end; true when it reached the network.
@@ -117,10 +144,11 @@ class AdblockRequestProxyTest : public ::testing::Test {
 
 TEST(RequestTypeTest, ResourceTypesMapToTheEnginesNames) {
   const std::pair<int, const char*> cases[] = {
-      {0, "main_frame"}, {1, "sub_frame"}, {2, "stylesheet"}, {3, "script"}, {4, "image"},
-      {5, "font"},       {6, "other"},     {7, "object"},     {8, "media"},  {9, ""},
-      {10, ""},          {11, ""},         {12, "image"},     {13, "xhr"},   {14, "ping"},
-      {15, ""},          {-1, ""},
+      {0, "main_frame"}, {1, "sub_frame"}, {2, "stylesheet"}, {3, "script"},
+      {4, "image"},      {5, "font"},      {6, "other"},      {7, "object"},
+      {8, "media"},      {9, ""},          {10, ""},          {11, ""},
+      {12, "image"},     {13, "xhr"},      {14, "ping"},      {15, ""},
+      {-1, ""},
   };
   for (const auto& [type, name] : cases)
     EXPECT_EQ(RequestTypeForResourceType(type), name) << type;
@@ -137,15 +165,20 @@ TEST_F(AdblockRequestProxyTest, RequestsAreBlockedStubbedOrForwarded) {
     int error;
   } cases[] = {
       {"clean request", Request("https://clean.example/x.js"), true, net::OK},
-      {"matched request", Request("https://ads.example/x.js"), false, net::ERR_BLOCKED_BY_CLIENT},
-      {"matched POST", [] {
+      {"matched request", Request("https://ads.example/x.js"), false,
+       net::ERR_BLOCKED_BY_CLIENT},
+      {"matched POST",
+       [] {
          auto r = Request("https://ads.example/x.js");
          r.method = "POST";
          return r;
-       }(), false, net::ERR_BLOCKED_BY_CLIENT},
-      {"no initiator", Request("https://ads.example/x.js", std::nullopt), true, net::OK},
+       }(),
+       false, net::ERR_BLOCKED_BY_CLIENT},
+      {"no initiator", Request("https://ads.example/x.js", std::nullopt), true,
+       net::OK},
       {"not http", Request("data:text/plain,ads.example"), true, net::OK},
-      {"matched with a redirect resource", Request("https://stub.example/a.js"), false, net::OK},
+      {"matched with a redirect resource", Request("https://stub.example/a.js"),
+       false, net::OK},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,6 +187,8 @@ TEST_F(AdblockRequestProxyTest, RequestsAreBlockedStubbedOrForwarded) {
     ASSERT_TRUE(load.client->completion);
     EXPECT_EQ(load.client->completions, 1);
     EXPECT_EQ(load.client->completion->error_code, c.error);
+    const bool blocked = c.error == net::ERR_BLOCKED_BY_CLIENT;
+    EXPECT_EQ(CollapseOf(*load.client->completion).value_or(blocked), blocked);
   }
 }
 
@@ -168,7 +203,8 @@ TEST_F(AdblockRequestProxyTest, StubResponseCarriesTheResourceAndItsHeaders) {
   EXPECT_EQ(load.client->response->content_length, 17);
   ASSERT_TRUE(load.client->response->headers);
   EXPECT_EQ(load.client->response->headers->response_code(), 200);
-  EXPECT_EQ(load.client->response->headers->GetNormalizedHeader("Access-Control-Allow-Origin"),
+  EXPECT_EQ(load.client->response->headers->GetNormalizedHeader(
+                "Access-Control-Allow-Origin"),
             "*");
   EXPECT_EQ(load.client->completion->error_code, net::OK);
   EXPECT_EQ(load.client->completion->decoded_body_length, 17);
@@ -192,23 +228,51 @@ TEST_F(AdblockRequestProxyTest, AllowedSitesAreDecidedByTheTopFrame) {
     const char* initiator;
     bool reaches_network;
   } cases[] = {
-      {"top frame allowed, initiator not", "https://allowed.example/", "https://frame.org/", true},
-      {"initiator allowed, top frame not", "https://page.org/", "https://allowed.example/", false},
-      {"no top frame: the initiator decides", std::nullopt, "https://allowed.example/", true},
-      {"no top frame, initiator not allowed", std::nullopt, "https://page.org/", false},
+      {"top frame allowed, initiator not", "https://allowed.example/",
+       "https://frame.org/", true},
+      {"initiator allowed, top frame not", "https://page.org/",
+       "https://allowed.example/", false},
+      {"no top frame: the initiator decides", std::nullopt,
+       "https://allowed.example/", true},
+      {"no top frame, initiator not allowed", std::nullopt, "https://page.org/",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto factory = MakeFactory(FactoryType::kDocumentSubResource, c.top_frame);
     const int before = network_.total_requests();
-    Load load = Start(*factory, Request("https://ads.example/x.js", c.initiator));
+    Load load =
+        Start(*factory, Request("https://ads.example/x.js", c.initiator));
     env_.task_environment().RunUntilIdle();
     EXPECT_EQ(network_.total_requests() > before, c.reaches_network);
   }
 
   // Allowing by the profile default forwards everything.
-  env_.map()->SetDefaultContentSetting(ContentSettingsType::ADS, CONTENT_SETTING_ALLOW);
+  env_.map()->SetDefaultContentSetting(ContentSettingsType::ADS,
+                                       CONTENT_SETTING_ALLOW);
   EXPECT_TRUE(Run(Request("https://ads.example/x.js")));
+}
+
+TEST_F(AdblockRequestProxyTest, TrustedTopFrameDecidesWhenTheFactoryKnowsNone) {
+  env_.AllowSite("https://allowed.example/");
+  network::ResourceRequest request =
+      Request("https://ads.example/x.js", "https://page.org/");
+  if (!SetTrustedTopFrame(
+          request, url::Origin::Create(GURL("https://allowed.example/"))))
+    GTEST_SKIP()
+        << "the stand-in's ResourceRequest carries no trusted parameters";
+  auto no_top_frame =
+      MakeFactory(FactoryType::kDocumentSubResource, std::nullopt);
+  Load load = Start(*no_top_frame, request);
+  env_.task_environment().RunUntilIdle();
+  EXPECT_EQ(network_.total_requests(), 1);
+
+  // The factory's own top frame comes first.
+  auto blocking_top =
+      MakeFactory(FactoryType::kDocumentSubResource, "https://page.org/");
+  Load blocked = Start(*blocking_top, request);
+  env_.task_environment().RunUntilIdle();
+  EXPECT_EQ(network_.total_requests(), 1);
 }
 
 TEST_F(AdblockRequestProxyTest, ResourceTypesReachTheEngine) {
@@ -223,21 +287,27 @@ TEST_F(AdblockRequestProxyTest, ResourceTypesReachTheEngine) {
   } cases[] = {
       {"main frame is never checked", "https://ads.example/", 0, true},
       {"sub frame checked as sub_frame", "https://frames.example/", 1, false},
-      {"favicon checked as image", "https://images.example/favicon.ico", 12, false},
-      {"image type option does not match a script", "https://images.example/a.js", 3, true},
-      {"worker script checked with no type", "https://scripts.example/w.js", 10, true},
+      {"favicon checked as image", "https://images.example/favicon.ico", 12,
+       false},
+      {"image type option does not match a script",
+       "https://images.example/a.js", 3, true},
+      {"worker script checked with no type", "https://scripts.example/w.js", 10,
+       true},
       {"script", "https://scripts.example/a.js", 3, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Run(Request(c.url, "https://page.org/", c.resource_type)), c.reaches_network);
+    EXPECT_EQ(Run(Request(c.url, "https://page.org/", c.resource_type)),
+              c.reaches_network);
   }
 }
 
-TEST_F(AdblockRequestProxyTest, NavigationFactoryWithoutResourceTypesLeavesNavigationsAlone) {
+TEST_F(AdblockRequestProxyTest,
+       NavigationFactoryWithoutResourceTypesLeavesNavigationsAlone) {
   network::ResourceRequest probe;
   if (SetResourceType(probe, 0))
-    GTEST_SKIP() << "resource types are known: covered by ResourceTypesReachTheEngine";
+    GTEST_SKIP()
+        << "resource types are known: covered by ResourceTypesReachTheEngine";
   auto factory = MakeFactory(FactoryType::kNavigation);
   Load load = Start(*factory, Request("https://ads.example/"));
   EXPECT_EQ(network_.total_requests(), 1);
@@ -250,8 +320,9 @@ TEST_F(AdblockRequestProxyTest, RedirectsToMatchedUrlsAreBlocked) {
     info.new_method = "GET";
     info.new_url = GURL(to);
     network::TestURLLoaderFactory::Redirects redirects;
-    redirects.emplace_back(info, network::TestURLLoaderFactory::CreateURLResponseHead(
-                                     net::HTTP_FOUND));
+    redirects.emplace_back(
+        info,
+        network::TestURLLoaderFactory::CreateURLResponseHead(net::HTTP_FOUND));
     return redirects;
   };
   struct Case {
@@ -260,18 +331,22 @@ TEST_F(AdblockRequestProxyTest, RedirectsToMatchedUrlsAreBlocked) {
     int error;
     size_t redirects_seen;
   } cases[] = {
-      {"https://clean.example/1", "https://ads.example/x.js", net::ERR_BLOCKED_BY_CLIENT, 0},
-      {"https://clean.example/2", "https://stub.example/a.js", net::ERR_BLOCKED_BY_CLIENT, 0},
+      {"https://clean.example/1", "https://ads.example/x.js",
+       net::ERR_BLOCKED_BY_CLIENT, 0},
+      {"https://clean.example/2", "https://stub.example/a.js",
+       net::ERR_BLOCKED_BY_CLIENT, 0},
       {"https://clean.example/3", "https://clean.example/final", net::OK, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
-    network_.AddResponse(GURL(c.from),
-                         network::TestURLLoaderFactory::CreateURLResponseHead(net::HTTP_OK),
-                         "final", network::URLLoaderCompletionStatus(net::OK), redirect(c.to));
+    network_.AddResponse(
+        GURL(c.from),
+        network::TestURLLoaderFactory::CreateURLResponseHead(net::HTTP_OK),
+        "final", network::URLLoaderCompletionStatus(net::OK), redirect(c.to));
     auto factory = MakeFactory();
     Load load = Start(*factory, Request(c.from));
-    load.client->on_redirect = base::BindLambdaForTesting([&] { load.loader->FollowRedirect({}); });
+    load.client->on_redirect =
+        base::BindLambdaForTesting([&] { load.loader->FollowRedirect({}); });
     env_.task_environment().RunUntilIdle();
     EXPECT_EQ(load.client->redirects.size(), c.redirects_seen);
     ASSERT_TRUE(load.client->completion);
@@ -280,7 +355,8 @@ TEST_F(AdblockRequestProxyTest, RedirectsToMatchedUrlsAreBlocked) {
   }
 }
 
-TEST_F(AdblockRequestProxyTest, ClosingTheLoaderWhileTheEngineWorksDropsTheRequest) {
+TEST_F(AdblockRequestProxyTest,
+       ClosingTheLoaderWhileTheEngineWorksDropsTheRequest) {
   auto factory = MakeFactory();
   Load load = Start(*factory, Request("https://ads.example/x.js"));
   EXPECT_EQ(AdblockRequestProxy::GetProxyCountForTesting(env_.profile()), 1u);
@@ -290,11 +366,13 @@ TEST_F(AdblockRequestProxyTest, ClosingTheLoaderWhileTheEngineWorksDropsTheReque
   EXPECT_EQ(network_.total_requests(), 0);
 }
 
-TEST_F(AdblockRequestProxyTest, PageMayCloseItsLoaderFromWithinTheStubResponse) {
+TEST_F(AdblockRequestProxyTest,
+       PageMayCloseItsLoaderFromWithinTheStubResponse) {
   Load load;
   auto factory = MakeFactory();
   load = Start(*factory, Request("https://stub.example/a.js"));
-  load.client->on_response = base::BindLambdaForTesting([&] { load.loader.reset(); });
+  load.client->on_response =
+      base::BindLambdaForTesting([&] { load.loader.reset(); });
   env_.task_environment().RunUntilIdle();
   EXPECT_TRUE(load.client->response);
   EXPECT_EQ(load.client->completions, 0);
@@ -324,7 +402,8 @@ TEST_F(AdblockRequestProxyTest, ProxyLivesWhileItsFactoryOrARequestDoes) {
 TEST_F(AdblockRequestProxyTest, DownloadAndDevToolsFactoriesGetNoProxy) {
   for (FactoryType type : {FactoryType::kDownload, FactoryType::kDevTools}) {
     network::URLLoaderFactoryBuilder builder;
-    AdblockRequestProxy::MaybeInstall(env_.profile(), type, net::IsolationInfo(), builder);
+    AdblockRequestProxy::MaybeInstall(env_.profile(), type,
+                                      net::IsolationInfo(), builder);
     EXPECT_TRUE(builder.empty());
   }
   EXPECT_EQ(AdblockRequestProxy::GetProxyCountForTesting(env_.profile()), 0u);
@@ -347,15 +426,17 @@ TEST(AdblockRequestProxyNoEngineTest, RequestsAreForwardedAtOnce) {
   test::BlockingTestEnvironment env(std::nullopt);
   network::TestURLLoaderFactory network;
   network::URLLoaderFactoryBuilder builder;
-  AdblockRequestProxy::MaybeInstall(env.profile(), FactoryType::kDocumentSubResource,
+  AdblockRequestProxy::MaybeInstall(env.profile(),
+                                    FactoryType::kDocumentSubResource,
                                     net::IsolationInfo(), builder);
   auto factory = std::move(builder).Finish(network.GetSafeWeakWrapper());
   RecordingClient client;
   network::ResourceRequest request;
   request.url = GURL("https://ads.example/x.js");
   request.request_initiator = url::Origin::Create(GURL("https://page.org/"));
-  auto loader =
-      factory->CreateLoaderAndStart(request, &client, net::MutableNetworkTrafficAnnotationTag());
+  SetResourceType(request, 3);
+  auto loader = factory->CreateLoaderAndStart(
+      request, &client, net::MutableNetworkTrafficAnnotationTag());
   EXPECT_EQ(network.total_requests(), 1);
 }
 

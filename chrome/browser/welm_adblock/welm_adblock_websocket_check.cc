@@ -16,7 +16,8 @@ namespace {
 WebRequestWebSocketLayer* g_web_request_layer = nullptr;
 
 void OnWebSocketChecked(WebSocketCreation creation, bool blocked) {
-  content::RenderFrameHost* frame = content::RenderFrameHost::FromID(creation.frame_id);
+  content::RenderFrameHost* frame =
+      content::RenderFrameHost::FromID(creation.frame_id);
   // Dropping `creation` releases the factory and every pipe unopened.
   if (!frame || blocked)
     return;
@@ -26,10 +27,11 @@ void OnWebSocketChecked(WebSocketCreation creation, bool blocked) {
     return;
   }
   std::move(creation.factory)
-      .Run(creation.url, std::vector<network::mojom::HttpHeader>(),
-           std::move(creation.handshake_client),
-           mojo::PendingRemote<network::mojom::WebSocketAuthenticationHandler>(),
-           std::move(creation.header_client));
+      .Run(
+          creation.url, std::vector<network::mojom::HttpHeader>(),
+          std::move(creation.handshake_client),
+          mojo::PendingRemote<network::mojom::WebSocketAuthenticationHandler>(),
+          std::move(creation.header_client));
 }
 
 }  // namespace
@@ -58,13 +60,15 @@ bool WillInterceptWebSocket(content::RenderFrameHost* frame) {
   return layer && layer->MayProxyWebSockets(frame->GetBrowserContext());
 }
 
-void CreateWebSocket(content::RenderFrameHost* frame,
-                     content::ContentBrowserClient::WebSocketFactory factory,
-                     const GURL& url,
-                     const net::SiteForCookies& site_for_cookies,
-                     const std::optional<std::string>& user_agent,
-                     mojo::PendingRemote<network::mojom::WebSocketHandshakeClient> handshake_client,
-                     mojo::PendingRemote<network::mojom::TrustedHeaderClient> header_client) {
+void CreateWebSocket(
+    content::RenderFrameHost* frame,
+    content::ContentBrowserClient::WebSocketFactory factory,
+    const GURL& url,
+    const net::SiteForCookies& site_for_cookies,
+    const std::optional<std::string>& user_agent,
+    mojo::PendingRemote<network::mojom::WebSocketHandshakeClient>
+        handshake_client,
+    mojo::PendingRemote<network::mojom::TrustedHeaderClient> header_client) {
   if (!frame)
     return;
   WebSocketCreation creation;
@@ -75,7 +79,8 @@ void CreateWebSocket(content::RenderFrameHost* frame,
   creation.user_agent = user_agent;
   creation.handshake_client = std::move(handshake_client);
   creation.header_client = std::move(header_client);
-  CheckWebSocket(frame, url, base::BindOnce(&OnWebSocketChecked, std::move(creation)));
+  CheckWebSocket(frame, url,
+                 base::BindOnce(&OnWebSocketChecked, std::move(creation)));
 }
 
 void CheckWebSocket(content::RenderFrameHost* frame,
@@ -85,7 +90,8 @@ void CheckWebSocket(content::RenderFrameHost* frame,
     std::move(done).Run(false);
     return;
   }
-  const url::Origin deciding_origin = frame->GetOutermostMainFrame()->GetLastCommittedOrigin();
+  const url::Origin deciding_origin =
+      frame->GetOutermostMainFrame()->GetLastCommittedOrigin();
   const HostContentSettingsMap* map =
       HostContentSettingsMapFactory::GetForProfile(frame->GetBrowserContext());
   if (IsAdsAllowedForUrl(map, deciding_origin)) {
@@ -94,9 +100,11 @@ void CheckWebSocket(content::RenderFrameHost* frame,
   }
   GetBlockingService()->ShouldBlock(
       url, deciding_origin, "websocket", "GET",
-      base::BindOnce([](base::OnceCallback<void(bool)> done,
-                        BlockDecision decision) { std::move(done).Run(decision.matched); },
-                     std::move(done)));
+      base::BindOnce(
+          [](base::OnceCallback<void(bool)> done, BlockDecision decision) {
+            std::move(done).Run(decision.matched);
+          },
+          std::move(done)));
 }
 
 }  // namespace welm_adblock

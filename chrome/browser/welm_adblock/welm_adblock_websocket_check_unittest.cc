@@ -23,8 +23,8 @@ url::Origin OriginOf(const char* url) {
   return url::Origin::Create(GURL(url));
 }
 
-// The page's side of one socket creation: whether the factory ran, and whether the handshake pipe
-// was dropped unopened.
+// The page's side of one socket creation: whether the factory ran, and whether
+// the handshake pipe was dropped unopened.
 struct Socket {
   bool opened = false;
   GURL opened_url;
@@ -36,14 +36,16 @@ struct Socket {
   bool failed() const {
     return handshake_receiver.internal_pipe()->IsPeerClosed(
                mojo::internal::Pipe::kReceiverSide) &&
-           header_receiver.internal_pipe()->IsPeerClosed(mojo::internal::Pipe::kReceiverSide);
+           header_receiver.internal_pipe()->IsPeerClosed(
+               mojo::internal::Pipe::kReceiverSide);
   }
 };
 
 class RecordingWebRequestLayer : public WebRequestWebSocketLayer {
  public:
   bool MayProxyWebSockets(Profile* browser_context) override { return proxies; }
-  void ProxyWebSocket(content::RenderFrameHost* frame, WebSocketCreation creation) override {
+  void ProxyWebSocket(content::RenderFrameHost* frame,
+                      WebSocketCreation creation) override {
     proxied.push_back(creation.url);
     creations.push_back(std::move(creation));
   }
@@ -57,10 +59,13 @@ class WebSocketCheckTest : public ::testing::Test {
  protected:
   WebSocketCheckTest()
       : main_(env_.profile(), {1, 1}, nullptr, OriginOf("https://page.org/")),
-        child_(env_.profile(), {1, 2}, &main_, OriginOf("https://frame.org/")) {}
+        child_(env_.profile(), {1, 2}, &main_, OriginOf("https://frame.org/")) {
+  }
 
-  // Hands a socket's creation to the hook, as the platform would after the query said true.
-  std::unique_ptr<Socket> Create(content::RenderFrameHost* frame, const char* url) {
+  // Hands a socket's creation to the hook, as the platform would after the
+  // query said true.
+  std::unique_ptr<Socket> Create(content::RenderFrameHost* frame,
+                                 const char* url) {
     auto socket = std::make_unique<Socket>();
     mojo::PendingRemote<HandshakeClient> handshake;
     socket->handshake_receiver = handshake.InitWithNewPipeAndPassReceiver();
@@ -70,9 +75,11 @@ class WebSocketCheckTest : public ::testing::Test {
     CreateWebSocket(
         frame,
         base::BindLambdaForTesting(
-            [raw](const GURL& url, std::vector<network::mojom::HttpHeader> headers,
+            [raw](const GURL& url,
+                  std::vector<network::mojom::HttpHeader> headers,
                   mojo::PendingRemote<HandshakeClient> handshake_client,
-                  mojo::PendingRemote<network::mojom::WebSocketAuthenticationHandler> auth,
+                  mojo::PendingRemote<
+                      network::mojom::WebSocketAuthenticationHandler> auth,
                   mojo::PendingRemote<HeaderClient> header_client) {
               raw->opened = true;
               raw->opened_url = url;
@@ -81,8 +88,8 @@ class WebSocketCheckTest : public ::testing::Test {
               raw->opened_handshake = std::move(handshake_client);
               raw->opened_header = std::move(header_client);
             }),
-        GURL(url), net::SiteForCookies(), std::string("agent"), std::move(handshake),
-        std::move(header));
+        GURL(url), net::SiteForCookies(), std::string("agent"),
+        std::move(handshake), std::move(header));
     return socket;
   }
   bool Blocked(content::RenderFrameHost* frame, const char* url) {
@@ -114,7 +121,8 @@ TEST_F(WebSocketCheckTest, SocketsAreCheckedAsWebSocketsOfTheTopLevelSite) {
 }
 
 TEST_F(WebSocketCheckTest, BlockedSocketsNeverOpenAndOthersOpenUnchanged) {
-  std::unique_ptr<Socket> blocked = Create(&child_, "wss://sockets.example/feed");
+  std::unique_ptr<Socket> blocked =
+      Create(&child_, "wss://sockets.example/feed");
   std::unique_ptr<Socket> clean = Create(&child_, "wss://clean.example/feed");
   env_.task_environment().RunUntilIdle();
   EXPECT_FALSE(blocked->opened);
@@ -130,7 +138,8 @@ TEST_F(WebSocketCheckTest, TopLevelSiteWhereAdsAreAllowedIsNotChecked) {
   env_.AllowSite("https://page.org/");
   EXPECT_FALSE(Blocked(&child_, "wss://sockets.example/feed"));
   // The frame's own site does not count.
-  env_.map()->SetDefaultContentSetting(ContentSettingsType::ADS, CONTENT_SETTING_BLOCK);
+  env_.map()->SetDefaultContentSetting(ContentSettingsType::ADS,
+                                       CONTENT_SETTING_BLOCK);
   env_.AllowSite("https://frame.org/");
   content::RenderFrameHost blocking_top(env_.profile(), {3, 1}, nullptr,
                                         OriginOf("https://other.org/"));
@@ -139,29 +148,36 @@ TEST_F(WebSocketCheckTest, TopLevelSiteWhereAdsAreAllowedIsNotChecked) {
   EXPECT_TRUE(Blocked(&allowed_inner, "wss://sockets.example/feed"));
 }
 
-TEST_F(WebSocketCheckTest, FramesInsideOuterDocumentsAreDecidedByTheOutermostFrame) {
+TEST_F(WebSocketCheckTest,
+       FramesInsideOuterDocumentsAreDecidedByTheOutermostFrame) {
   env_.AllowSite("https://page.org/");
-  content::RenderFrameHost fenced(env_.profile(), {1, 3}, &child_, OriginOf("https://fenced.org/"));
-  content::RenderFrameHost inner(env_.profile(), {1, 4}, &fenced, url::Origin());
+  content::RenderFrameHost fenced(env_.profile(), {1, 3}, &child_,
+                                  OriginOf("https://fenced.org/"));
+  content::RenderFrameHost inner(env_.profile(), {1, 4}, &fenced,
+                                 url::Origin());
   EXPECT_FALSE(Blocked(&inner, "wss://sockets.example/feed"));
 
   // An opaque outermost origin allows nothing.
-  content::RenderFrameHost sandboxed(env_.profile(), {4, 1}, nullptr, url::Origin());
-  env_.map()->SetDefaultContentSetting(ContentSettingsType::ADS, CONTENT_SETTING_ALLOW);
+  content::RenderFrameHost sandboxed(env_.profile(), {4, 1}, nullptr,
+                                     url::Origin());
+  env_.map()->SetDefaultContentSetting(ContentSettingsType::ADS,
+                                       CONTENT_SETTING_ALLOW);
   EXPECT_TRUE(Blocked(&sandboxed, "wss://sockets.example/feed"));
 }
 
 TEST_F(WebSocketCheckTest, FrameGoneBeforeTheAnswerOpensNothing) {
-  auto frame = std::make_unique<content::RenderFrameHost>(env_.profile(),
-                                                          content::GlobalRenderFrameHostId(5, 1),
-                                                          nullptr, OriginOf("https://page.org/"));
-  std::unique_ptr<Socket> socket = Create(frame.get(), "wss://clean.example/feed");
+  auto frame = std::make_unique<content::RenderFrameHost>(
+      env_.profile(), content::GlobalRenderFrameHostId(5, 1), nullptr,
+      OriginOf("https://page.org/"));
+  std::unique_ptr<Socket> socket =
+      Create(frame.get(), "wss://clean.example/feed");
   frame.reset();
   env_.task_environment().RunUntilIdle();
   EXPECT_FALSE(socket->opened);
   EXPECT_TRUE(socket->failed());
 
-  std::unique_ptr<Socket> frameless = Create(nullptr, "wss://clean.example/feed");
+  std::unique_ptr<Socket> frameless =
+      Create(nullptr, "wss://clean.example/feed");
   EXPECT_FALSE(frameless->opened);
   EXPECT_TRUE(frameless->failed());
 }
@@ -170,7 +186,8 @@ TEST_F(WebSocketCheckTest, WebRequestLayerGetsAllowedSocketsWhenItProxies) {
   RecordingWebRequestLayer layer;
   WebRequestWebSocketLayer::Set(&layer);
   std::unique_ptr<Socket> clean = Create(&child_, "wss://clean.example/feed");
-  std::unique_ptr<Socket> blocked = Create(&child_, "wss://sockets.example/feed");
+  std::unique_ptr<Socket> blocked =
+      Create(&child_, "wss://sockets.example/feed");
   env_.task_environment().RunUntilIdle();
   WebRequestWebSocketLayer::Set(nullptr);
   EXPECT_FALSE(clean->opened);
@@ -189,8 +206,9 @@ TEST_F(WebSocketCheckTest, InterceptionQuery) {
 
 TEST(WebSocketCheckNoEngineTest, PlatformAnswersAndSocketsOpen) {
   test::BlockingTestEnvironment env(std::nullopt);
-  content::RenderFrameHost frame(env.profile(), {1, 1}, nullptr,
-                                 url::Origin::Create(GURL("https://page.org/")));
+  content::RenderFrameHost frame(
+      env.profile(), {1, 1}, nullptr,
+      url::Origin::Create(GURL("https://page.org/")));
   EXPECT_FALSE(WillInterceptWebSocket(&frame));
   RecordingWebRequestLayer layer;
   WebRequestWebSocketLayer::Set(&layer);

@@ -365,6 +365,12 @@ void CallCaptionsTabHelper::SetCaptionRouting(
   routing_ = std::move(routing);
 }
 
+void CallCaptionsTabHelper::InvalidateCaptionQueue() {
+  if (routing_) {
+    routing_->Invalidate();
+  }
+}
+
 void CallCaptionsTabHelper::SetMacTranslationNeedsInstall(bool needs_install) {
   if (mac_translation_needs_install_ == needs_install) {
     return;

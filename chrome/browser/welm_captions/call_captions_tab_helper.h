@@ -112,6 +112,8 @@ class CallCaptionsTabHelper
   void UpdateModelsInUse();
   MacSpeechStatus GetMacSpeechStatus() const;
   void SetCaptionRouting(std::unique_ptr<CaptionRouting> routing);
+  // Invalidates the queued captions (their translation or script changed).
+  void InvalidateCaptionQueue();
   // The operating system's translation answered that the language pair needs
   // an install (true) or did not (false).
   void SetMacTranslationNeedsInstall(bool needs_install);

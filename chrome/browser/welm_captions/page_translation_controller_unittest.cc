@@ -1,5 +1,6 @@
 #include "chrome/browser/welm_captions/page_translation_controller.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -90,8 +91,13 @@ class PageTranslationControllerTest : public ::testing::Test {
         reply);
   }
 
+  // Outlives the controller, which answers what is still in flight when it
+  // goes.
+  Reply& NewReply() { return replies_.emplace_back(); }
+
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  std::deque<Reply> replies_;
   FakeDelegate delegate_;
   PageTranslationController controller_{&delegate_, false};
 };
@@ -170,7 +176,9 @@ TEST_F(PageTranslationControllerTest, PackReadinessAndDownloads) {
 }
 
 TEST_F(PageTranslationControllerTest, RefusedBatches) {
-  Reply empty, inactive, not_ready;
+  Reply& empty = NewReply();
+  Reply& inactive = NewReply();
+  Reply& not_ready = NewReply();
   controller_.Translate({}, "hi", "en", ReplyTo(&empty));
   controller_.Translate({"a", "b"}, "hi", "en", ReplyTo(&inactive));
   controller_.SetActivePair("hi", "ta");
@@ -187,7 +195,7 @@ TEST_F(PageTranslationControllerTest, RefusedBatches) {
 
 TEST_F(PageTranslationControllerTest, BatchIsSentInChunks) {
   controller_.SetActivePair("hi", "ta");
-  Reply reply;
+  Reply& reply = NewReply();
   const std::vector<std::string> texts = Texts(20, 10);
   controller_.Translate(texts, "hi", "ta", ReplyTo(&reply));
   EXPECT_EQ(delegate_.connects, 1);
@@ -230,7 +238,7 @@ TEST_F(PageTranslationControllerTest, FailuresFinishWithWhatCame) {
       {"wrong count", kPageBatchTranslated, true},
   };
   for (const auto& c : kCases) {
-    Reply reply;
+    Reply& reply = NewReply();
     controller_.Translate(texts, "hi", "en", ReplyTo(&reply));
     delegate_.Answer(kPageBatchTranslated);
     ASSERT_EQ(delegate_.calls.size(), 1u) << c.name;
@@ -249,7 +257,7 @@ TEST_F(PageTranslationControllerTest, FailuresFinishWithWhatCame) {
 
 TEST_F(PageTranslationControllerTest, LongTextKeepsTranslatorNull) {
   controller_.SetActivePair("hi", "en");
-  Reply reply;
+  Reply& reply = NewReply();
   controller_.Translate({std::string(5000, 'x'), "0123456789"}, "hi", "en",
                         ReplyTo(&reply));
   ASSERT_EQ(delegate_.calls.size(), 1u);
@@ -263,7 +271,7 @@ TEST_F(PageTranslationControllerTest, LongTextKeepsTranslatorNull) {
 
 TEST_F(PageTranslationControllerTest, BusyIsRetriedTwiceThenFinishes) {
   controller_.SetActivePair("hi", "en");
-  Reply reply;
+  Reply& reply = NewReply();
   controller_.Translate({"a", "b"}, "hi", "en", ReplyTo(&reply));
   for (int retry = 0; retry < 2; ++retry) {
     delegate_.Answer(kPageBatchBusy);
@@ -280,7 +288,8 @@ TEST_F(PageTranslationControllerTest, BusyIsRetriedTwiceThenFinishes) {
 
 TEST_F(PageTranslationControllerTest, TimeoutCountsFromCreationAndFailsAll) {
   controller_.SetActivePair("hi", "en");
-  Reply first, second;
+  Reply& first = NewReply();
+  Reply& second = NewReply();
   controller_.Translate({"a"}, "hi", "en", ReplyTo(&first));
   delegate_.Answer(kPageBatchBusy);
   task_environment_.FastForwardBy(base::Seconds(10));
@@ -300,7 +309,7 @@ TEST_F(PageTranslationControllerTest, TimeoutCountsFromCreationAndFailsAll) {
   // The link stays wanted: the next batch is sent without a new connect.
   EXPECT_TRUE(controller_.connected());
   EXPECT_TRUE(controller_.idle_timer_running());
-  Reply third;
+  Reply& third = NewReply();
   controller_.Translate({"d"}, "hi", "en", ReplyTo(&third));
   EXPECT_EQ(delegate_.connects, 1);
   EXPECT_EQ(delegate_.calls.size(), 1u);
@@ -311,7 +320,7 @@ TEST_F(PageTranslationControllerTest, TimeoutCountsFromCreationAndFailsAll) {
 
 TEST_F(PageTranslationControllerTest, CancelHiddenAndDisconnect) {
   controller_.SetActivePair("hi", "en");
-  Reply cancelled;
+  Reply& cancelled = NewReply();
   controller_.Translate({"a"}, "hi", "en", ReplyTo(&cancelled));
   controller_.Cancel();
   EXPECT_EQ(cancelled.results, PageTranslations(1));
@@ -325,7 +334,7 @@ TEST_F(PageTranslationControllerTest, CancelHiddenAndDisconnect) {
   EXPECT_EQ(delegate_.disconnects, 1);
 
   controller_.OnPrimaryPageChanged("hi>en");
-  Reply hidden;
+  Reply& hidden = NewReply();
   controller_.Translate({"a", "b"}, "hi", "en", ReplyTo(&hidden));
   controller_.OnTabHidden();
   EXPECT_THAT(hidden.results, IsEmpty());
@@ -334,7 +343,7 @@ TEST_F(PageTranslationControllerTest, CancelHiddenAndDisconnect) {
   EXPECT_EQ(delegate_.releases, 1);
   EXPECT_EQ(delegate_.pins[1], 0);
 
-  Reply lost;
+  Reply& lost = NewReply();
   controller_.Translate({"a"}, "hi", "en", ReplyTo(&lost));
   EXPECT_EQ(delegate_.connects, 2);
   const int disconnects = delegate_.disconnects;
@@ -367,16 +376,16 @@ TEST_F(PageTranslationControllerTest, WarmUp) {
 
   // A batch in flight blocks a warm-up too.
   controller_.SetActivePair("hi", "en");
-  Reply reply;
+  Reply& reply = NewReply();
   controller_.Translate({"a"}, "hi", "en", ReplyTo(&reply));
   controller_.OnTranslatorDisconnected();
-  Reply in_flight;
+  Reply& in_flight = NewReply();
   controller_.Translate({"a"}, "hi", "en", ReplyTo(&in_flight));
   EXPECT_FALSE(controller_.WarmUp("en", "hi", true, true));
 }
 
 TEST_F(PageTranslationControllerTest, DestructionAnswersAndReleases) {
-  Reply reply;
+  Reply& reply = NewReply();
   {
     PageTranslationController controller(&delegate_, false);
     controller.SetActivePair("hi", "en");

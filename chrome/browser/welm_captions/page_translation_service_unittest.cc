@@ -16,6 +16,7 @@
 #include "chrome/browser/translate/chrome_translate_client.h"
 #include "chrome/browser/welm_captions/page_translate_host.h"
 #include "components/prefs/testing_pref_service.h"
+#include "components/translate/content/renderer/page_translate_pump.h"
 #include "components/translate/core/browser/translate_driver.h"
 #include "content/public/browser/web_contents.h"
 #include "crypto/sha2.h"
@@ -199,7 +200,8 @@ class PageTranslationServiceTest : public ::testing::Test {
     return PageTranslationService::FromWebContents(contents_.get());
   }
 
-  // Waits until `pack` leaves the downloading state.
+  // Waits until `pack` leaves the downloading state and observers heard of
+  // it (the store tells them after its file work).
   void WaitForDownload(int32_t pack) {
     while (store_->GetState(pack) == kPackDownloading) {
       base::RunLoop loop;
@@ -207,6 +209,7 @@ class PageTranslationServiceTest : public ::testing::Test {
           FROM_HERE, loop.QuitClosure(), base::Milliseconds(5));
       loop.Run();
     }
+    task_environment_.RunUntilIdle();
   }
 
   std::optional<Translations> SendBatch(const std::vector<std::string>& texts,
@@ -361,6 +364,48 @@ TEST_F(PageTranslationServiceTest, RevertFromTheBubble) {
   // A page that is not translated: nothing to revert.
   service()->RevertPageTranslation();
   EXPECT_EQ(driver_.reverts, 1);
+}
+
+// The renderer's side of the same tab: a page script with one batch, whose
+// pump binds the host through the tab's main document.
+class PumpFrame : public translate::PageTranslatePump::Frame {
+ public:
+  explicit PumpFrame(MainDocument* document) : document_(document) {}
+  std::string ExecuteScriptAndGetString(const std::string&) override {
+    std::string batch = batch_;
+    batch_ = "null";
+    return batch;
+  }
+  void ExecuteScript(const std::string& script) override {
+    results.push_back(script);
+  }
+  void BindPageTranslateHost(
+      mojo::PendingReceiver<welm::mojom::PageTranslateHost> receiver) override {
+    document_->host =
+        std::make_unique<PageTranslationHost>(document_, std::move(receiver));
+  }
+
+  std::vector<std::string> results;
+
+ private:
+  MainDocument* const document_;
+  std::string batch_ = R"({"id":1,"texts":["नमस्ते","a"]})";
+};
+
+TEST_F(PageTranslationServiceTest, FromThePumpToTheTranslatorAndBack) {
+  SetUpTab({1}, false);
+  client()->GetTranslateManager()->TranslatePage("hi", "en", false);
+  base::RunLoop().RunUntilIdle();
+
+  PumpFrame frame(document_.get());
+  translate::PageTranslatePump pump(
+      &frame, base::SequencedTaskRunner::GetCurrentDefault());
+  pump.OnTranslateLibReady("hi", "en");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(frame.results,
+            std::vector<std::string>{
+                "welmTranslate.onResult(1,[\"en:नमस्ते\",\"en:a\"])"});
+  pump.Stop();
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ bool CosmeticResourcesProxy::UrlCosmeticResources(
           endpoint(), kUrlCosmeticResources,
           base::BindOnce(
               [](std::string url, UrlCosmeticResourcesCallback responder) {
-                return mojo::internal::Message(base::BindOnce(
-                    &DispatchUrlCosmeticResources, std::move(url),
-                    std::move(responder)));
+                return mojo::internal::Message(
+                    base::BindOnce(&DispatchUrlCosmeticResources,
+                                   std::move(url), std::move(responder)));
               },
               url));
   if (!reply) {
@@ -52,11 +52,10 @@ bool CosmeticResourcesProxy::UrlCosmeticResources(
 void CosmeticResourcesProxy::UrlCosmeticResources(
     const std::string& url,
     UrlCosmeticResourcesCallback callback) {
-  endpoint()->Send(
-      kUrlCosmeticResources,
-      base::BindOnce(&DispatchUrlCosmeticResources, url,
-                     endpoint()->WrapReply(kUrlCosmeticResources,
-                                           std::move(callback))));
+  endpoint()->Send(kUrlCosmeticResources,
+                   base::BindOnce(&DispatchUrlCosmeticResources, url,
+                                  endpoint()->WrapReply(kUrlCosmeticResources,
+                                                        std::move(callback))));
 }
 
 void CosmeticResourcesProxy::HiddenClassIdSelectors(
@@ -75,8 +74,7 @@ void CosmeticResourcesProxy::HiddenClassIdSelectors(
             return true;
           },
           classes, ids, exceptions,
-          endpoint()->WrapReply(kHiddenClassIdSelectors,
-                                std::move(callback))));
+          endpoint()->WrapReply(kHiddenClassIdSelectors, std::move(callback))));
 }
 
 }  // namespace welm_adblock::mojom

@@ -57,11 +57,10 @@ class CosmeticResourcesProxy : public CosmeticResources,
                             base::Value::Dict* out_resources) override;
   void UrlCosmeticResources(const std::string& url,
                             UrlCosmeticResourcesCallback callback) override;
-  void HiddenClassIdSelectors(
-      const std::vector<std::string>& classes,
-      const std::vector<std::string>& ids,
-      const std::vector<std::string>& exceptions,
-      HiddenClassIdSelectorsCallback callback) override;
+  void HiddenClassIdSelectors(const std::vector<std::string>& classes,
+                              const std::vector<std::string>& ids,
+                              const std::vector<std::string>& exceptions,
+                              HiddenClassIdSelectorsCallback callback) override;
 };
 
 }  // namespace welm_adblock::mojom

@@ -10,9 +10,9 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "base/threading/thread.h"
+#include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
-#include "gtest/gtest.h"
 
 namespace welm_adblock::mojom {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 // how the synchronous query is answered.
 class FakeCosmeticResources : public CosmeticResources {
  public:
-  enum class Mode { kAnswer, kDropReply, kCloseReceiver, kHoldReply };
+  enum class Mode { kAnswer, kDropReply, kHoldReply };
 
   explicit FakeCosmeticResources(Mode mode) : mode_(mode) {}
 
@@ -47,19 +47,16 @@ class FakeCosmeticResources : public CosmeticResources {
       }
       case Mode::kDropReply:
         return;
-      case Mode::kCloseReceiver:
-        held_ = std::move(callback);
-        receiver_.reset();
-        return;
       case Mode::kHoldReply:
         held_ = std::move(callback);
         return;
     }
   }
-  void HiddenClassIdSelectors(const std::vector<std::string>& classes,
-                              const std::vector<std::string>& ids,
-                              const std::vector<std::string>& exceptions,
-                              HiddenClassIdSelectorsCallback callback) override {
+  void HiddenClassIdSelectors(
+      const std::vector<std::string>& classes,
+      const std::vector<std::string>& ids,
+      const std::vector<std::string>& exceptions,
+      HiddenClassIdSelectorsCallback callback) override {
     std::vector<std::string> selectors;
     for (const std::string& c : classes) {
       selectors.push_back("." + c);
@@ -127,19 +124,13 @@ TEST_F(CosmeticResourcesMojomTest, SyncCallBlocksUntilTheAnswer) {
   }
 }
 
-TEST_F(CosmeticResourcesMojomTest, SyncCallFailsWhenItCannotBeAnswered) {
-  for (auto mode : {FakeCosmeticResources::Mode::kDropReply,
-                    FakeCosmeticResources::Mode::kCloseReceiver}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    TearDown();
-    remote_.reset();
-    impl_.reset();
-    StartBrowser(mode);
-    base::Value::Dict resources;
-    resources.Set("stale", true);
-    EXPECT_FALSE(remote_->UrlCosmeticResources("https://a.test/", &resources));
-    EXPECT_TRUE(resources.Find("stale"));
-  }
+TEST_F(CosmeticResourcesMojomTest, SyncCallFailsWhenTheReplyIsDropped) {
+  StartBrowser(FakeCosmeticResources::Mode::kDropReply);
+  base::Value::Dict resources;
+  resources.Set("stale", true);
+  EXPECT_FALSE(remote_->UrlCosmeticResources("https://a.test/", &resources));
+  EXPECT_TRUE(resources.Find("stale"));
+  EXPECT_EQ(impl_->urls(), std::vector<std::string>{"https://a.test/"});
 }
 
 TEST_F(CosmeticResourcesMojomTest, SyncCallOnAClosedPipeFails) {
@@ -150,7 +141,8 @@ TEST_F(CosmeticResourcesMojomTest, SyncCallOnAClosedPipeFails) {
   EXPECT_FALSE(remote_->UrlCosmeticResources("https://a.test/", &resources));
 }
 
-TEST_F(CosmeticResourcesMojomTest, ReceiverClosingWhileTheCallerWaitsFailsIt) {
+TEST_F(CosmeticResourcesMojomTest,
+       ReceiverGoingAwayWhileTheCallerWaitsFailsIt) {
   StartBrowser(FakeCosmeticResources::Mode::kHoldReply);
   browser_.task_runner()->PostTask(
       FROM_HERE, base::BindOnce(&FakeCosmeticResources::Unbind,

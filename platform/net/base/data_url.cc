@@ -57,15 +57,16 @@ bool DataURL::Parse(const GURL& url,
   if (comma == std::string_view::npos)
     return false;
 
-  std::vector<std::string> meta = base::SplitString(rest.substr(0, comma), ";",
-                                                    base::TRIM_WHITESPACE, base::SPLIT_WANT_ALL);
+  std::vector<std::string> meta = base::SplitString(
+      rest.substr(0, comma), ";", base::TRIM_WHITESPACE, base::SPLIT_WANT_ALL);
   bool base64 = false;
   mime_type->clear();
   charset->clear();
   if (!meta.empty()) {
     *mime_type = base::ToLowerASCII(meta[0]);
     for (size_t i = 1; i < meta.size(); ++i) {
-      if (base::EqualsCaseInsensitiveASCII(meta[i], "base64") && i + 1 == meta.size()) {
+      if (base::EqualsCaseInsensitiveASCII(meta[i], "base64") &&
+          i + 1 == meta.size()) {
         base64 = true;
       } else if (base::StartsWith(base::ToLowerASCII(meta[i]), "charset=")) {
         *charset = meta[i].substr(8);
@@ -73,7 +74,8 @@ bool DataURL::Parse(const GURL& url,
     }
   }
   const size_t slash = mime_type->find('/');
-  if (slash == std::string::npos || slash == 0 || slash + 1 == mime_type->size()) {
+  if (slash == std::string::npos || slash == 0 ||
+      slash + 1 == mime_type->size()) {
     *mime_type = "text/plain";
     if (charset->empty())
       *charset = "US-ASCII";
@@ -84,7 +86,8 @@ bool DataURL::Parse(const GURL& url,
     *data = std::move(payload);
     return true;
   }
-  return base::Base64Decode(payload, data, base::Base64DecodePolicy::kForgiving);
+  return base::Base64Decode(payload, data,
+                            base::Base64DecodePolicy::kForgiving);
 }
 
 }  // namespace net

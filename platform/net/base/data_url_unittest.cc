@@ -14,7 +14,8 @@ TEST(DataURLTest, Parse) {
     const char* charset;
     const char* data;
   } cases[] = {
-      {"data:text/html;charset=utf-8,<b>hi</b>", true, "text/html", "utf-8", "<b>hi</b>"},
+      {"data:text/html;charset=utf-8,<b>hi</b>", true, "text/html", "utf-8",
+       "<b>hi</b>"},
       {"data:,hello%20you", true, "text/plain", "US-ASCII", "hello you"},
       {"data:Image/GIF;base64,R0lG", true, "image/gif", "", "GIF"},
       {"data:application/javascript;base64,KGZ1bmN0aW9uKCl7fSkoKTs=", true,
@@ -27,7 +28,8 @@ TEST(DataURLTest, Parse) {
   };
   for (const Case& c : cases) {
     std::string mime_type, charset, data;
-    ASSERT_EQ(DataURL::Parse(GURL(c.url), &mime_type, &charset, &data), c.ok) << c.url;
+    ASSERT_EQ(DataURL::Parse(GURL(c.url), &mime_type, &charset, &data), c.ok)
+        << c.url;
     if (!c.ok)
       continue;
     EXPECT_EQ(mime_type, c.mime_type) << c.url;

@@ -1,5 +1,6 @@
-// Stand-in for the platform's net/base/isolation_info.h: the top-level site a set of requests is
-// isolated under (the stand-in keeps only the top-frame origin).
+// Stand-in for the platform's net/base/isolation_info.h: the top-level site a
+// set of requests is isolated under (the stand-in keeps only the top-frame
+// origin).
 #ifndef NET_BASE_ISOLATION_INFO_H_
 #define NET_BASE_ISOLATION_INFO_H_
 
@@ -20,7 +21,9 @@ class IsolationInfo {
   }
 
   // Empty for an isolation info made without one (browser-initiated requests).
-  const std::optional<url::Origin>& top_frame_origin() const { return top_frame_origin_; }
+  const std::optional<url::Origin>& top_frame_origin() const {
+    return top_frame_origin_;
+  }
 
  private:
   std::optional<url::Origin> top_frame_origin_;

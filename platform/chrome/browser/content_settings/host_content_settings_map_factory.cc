@@ -18,8 +18,10 @@ class MapHolder : public KeyedService {
 }  // namespace
 
 // static
-HostContentSettingsMap* HostContentSettingsMapFactory::GetForProfile(Profile* profile) {
-  auto* holder = static_cast<MapHolder*>(GetInstance()->GetServiceForProfile(profile, true));
+HostContentSettingsMap* HostContentSettingsMapFactory::GetForProfile(
+    Profile* profile) {
+  auto* holder = static_cast<MapHolder*>(
+      GetInstance()->GetServiceForProfile(profile, true));
   return holder ? holder->map() : nullptr;
 }
 
@@ -33,7 +35,8 @@ HostContentSettingsMapFactory::HostContentSettingsMapFactory()
     : ProfileKeyedServiceFactory("HostContentSettingsMap") {}
 HostContentSettingsMapFactory::~HostContentSettingsMapFactory() = default;
 
-std::unique_ptr<KeyedService> HostContentSettingsMapFactory::BuildServiceInstanceForProfile(
+std::unique_ptr<KeyedService>
+HostContentSettingsMapFactory::BuildServiceInstanceForProfile(
     Profile* profile) const {
   return std::make_unique<MapHolder>();
 }

@@ -1,5 +1,6 @@
-// Stand-in for the platform's HostContentSettingsMapFactory: one content-settings map per profile,
-// made on first lookup and dropped with the profile. UI thread only.
+// Stand-in for the platform's HostContentSettingsMapFactory: one
+// content-settings map per profile, made on first lookup and dropped with the
+// profile. UI thread only.
 #ifndef CHROME_BROWSER_CONTENT_SETTINGS_HOST_CONTENT_SETTINGS_MAP_FACTORY_H_
 #define CHROME_BROWSER_CONTENT_SETTINGS_HOST_CONTENT_SETTINGS_MAP_FACTORY_H_
 
@@ -22,7 +23,8 @@ class HostContentSettingsMapFactory : public ProfileKeyedServiceFactory {
   HostContentSettingsMapFactory();
   ~HostContentSettingsMapFactory() override;
 
-  std::unique_ptr<KeyedService> BuildServiceInstanceForProfile(Profile* profile) const override;
+  std::unique_ptr<KeyedService> BuildServiceInstanceForProfile(
+      Profile* profile) const override;
 };
 
 #endif  // CHROME_BROWSER_CONTENT_SETTINGS_HOST_CONTENT_SETTINGS_MAP_FACTORY_H_

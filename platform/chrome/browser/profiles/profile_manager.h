@@ -1,6 +1,8 @@
-// Stand-in for the platform's ProfileManager: knows the profiles loaded in the browser. The platform
-// reaches it through g_browser_process->profile_manager(); the stand-in's browser process has no
-// such slot, so the live manager is reached through ProfileManager::Get(). UI thread only.
+// Stand-in for the platform's ProfileManager: knows the profiles loaded in the
+// browser. The platform reaches it through
+// g_browser_process->profile_manager(); the stand-in's browser process has no
+// such slot, so the live manager is reached through ProfileManager::Get(). UI
+// thread only.
 #ifndef CHROME_BROWSER_PROFILES_PROFILE_MANAGER_H_
 #define CHROME_BROWSER_PROFILES_PROFILE_MANAGER_H_
 
@@ -21,7 +23,8 @@ class ProfileManager {
   // Null before start-up and after shutdown.
   static ProfileManager* Get();
 
-  // The manager does not own the profiles; a profile is removed before it is destroyed.
+  // The manager does not own the profiles; a profile is removed before it is
+  // destroyed.
   void AddProfile(Profile* profile);
   void RemoveProfile(Profile* profile);
   std::vector<Profile*> GetLoadedProfiles() const;

@@ -1,6 +1,7 @@
-// Stand-in for the platform's content::ContentBrowserClient: the embedder's hooks into the content
-// layer. Only the URL-loader-factory and WebSocket interception hooks are stood in; the defaults
-// intercept nothing. Called on the UI thread.
+// Stand-in for the platform's content::ContentBrowserClient: the embedder's
+// hooks into the content layer. Only the URL-loader-factory and WebSocket
+// interception hooks are stood in; the defaults intercept nothing. Called on
+// the UI thread.
 #ifndef CONTENT_PUBLIC_BROWSER_CONTENT_BROWSER_CLIENT_H_
 #define CONTENT_PUBLIC_BROWSER_CONTENT_BROWSER_CLIENT_H_
 
@@ -37,24 +38,28 @@ class ContentBrowserClient {
     kDevTools = 8,
   };
 
-  // Opens a WebSocket: URL, additional request headers, the handshake client, an authentication
-  // handler and the header client.
+  // Opens a WebSocket: URL, additional request headers, the handshake client,
+  // an authentication handler and the header client.
   using WebSocketFactory = base::OnceCallback<void(
       const GURL& url,
       std::vector<network::mojom::HttpHeader> additional_headers,
-      mojo::PendingRemote<network::mojom::WebSocketHandshakeClient> handshake_client,
-      mojo::PendingRemote<network::mojom::WebSocketAuthenticationHandler> auth_handler,
+      mojo::PendingRemote<network::mojom::WebSocketHandshakeClient>
+          handshake_client,
+      mojo::PendingRemote<network::mojom::WebSocketAuthenticationHandler>
+          auth_handler,
       mojo::PendingRemote<network::mojom::TrustedHeaderClient> header_client)>;
 
   virtual ~ContentBrowserClient() = default;
 
-  // Called for every URL-loader factory about to be made for `browser_context`; interceptors
-  // append their layers to `factory_builder`. `frame` is null for factories of no frame.
-  virtual void WillCreateURLLoaderFactory(Profile* browser_context,
-                                          RenderFrameHost* frame,
-                                          URLLoaderFactoryType type,
-                                          const net::IsolationInfo& isolation_info,
-                                          network::URLLoaderFactoryBuilder& factory_builder) {}
+  // Called for every URL-loader factory about to be made for `browser_context`;
+  // interceptors append their layers to `factory_builder`. `frame` is null for
+  // factories of no frame.
+  virtual void WillCreateURLLoaderFactory(
+      Profile* browser_context,
+      RenderFrameHost* frame,
+      URLLoaderFactoryType type,
+      const net::IsolationInfo& isolation_info,
+      network::URLLoaderFactoryBuilder& factory_builder) {}
 
   // True hands the creation of the frame's next WebSocket to CreateWebSocket.
   virtual bool WillInterceptWebSocket(RenderFrameHost* frame) { return false; }
@@ -65,7 +70,8 @@ class ContentBrowserClient {
       const GURL& url,
       const net::SiteForCookies& site_for_cookies,
       const std::optional<std::string>& user_agent,
-      mojo::PendingRemote<network::mojom::WebSocketHandshakeClient> handshake_client,
+      mojo::PendingRemote<network::mojom::WebSocketHandshakeClient>
+          handshake_client,
       mojo::PendingRemote<network::mojom::TrustedHeaderClient> header_client) {}
 };
 

@@ -9,7 +9,8 @@ namespace content {
 namespace {
 
 std::map<GlobalRenderFrameHostId, RenderFrameHost*>& Frames() {
-  static base::NoDestructor<std::map<GlobalRenderFrameHostId, RenderFrameHost*>> frames;
+  static base::NoDestructor<std::map<GlobalRenderFrameHostId, RenderFrameHost*>>
+      frames;
   return *frames;
 }
 

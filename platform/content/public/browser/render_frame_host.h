@@ -1,6 +1,7 @@
-// Stand-in for the platform's content::RenderFrameHost: one frame of a page in the browser, with its
-// parent or outer document, its last committed origin and its browser context, found again by its
-// global id while it lives. UI thread only.
+// Stand-in for the platform's content::RenderFrameHost: one frame of a page in
+// the browser, with its parent or outer document, its last committed origin and
+// its browser context, found again by its global id while it lives. UI thread
+// only.
 #ifndef CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 #define CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 
@@ -15,8 +16,9 @@ namespace content {
 
 class RenderFrameHost {
  public:
-  // A frame whose parent (or, for a fenced frame's root, outer document) is `parent`, null for a
-  // main frame. The id must be unused; the parent must outlive the frame.
+  // A frame whose parent (or, for a fenced frame's root, outer document) is
+  // `parent`, null for a main frame. The id must be unused; the parent must
+  // outlive the frame.
   RenderFrameHost(Profile* browser_context,
                   GlobalRenderFrameHostId id,
                   RenderFrameHost* parent,

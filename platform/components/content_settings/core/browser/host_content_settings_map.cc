@@ -21,7 +21,8 @@ ContentSetting InitialDefault(ContentSettingsType type) {
 HostContentSettingsMap::HostContentSettingsMap() = default;
 HostContentSettingsMap::~HostContentSettingsMap() = default;
 
-ContentSetting HostContentSettingsMap::GetDefaultContentSetting(ContentSettingsType type) const {
+ContentSetting HostContentSettingsMap::GetDefaultContentSetting(
+    ContentSettingsType type) const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = defaults_.find(type);
   return it == defaults_.end() ? InitialDefault(type) : it->second.setting;
@@ -35,9 +36,10 @@ void HostContentSettingsMap::SetDefaultContentSetting(ContentSettingsType type,
   defaults_[type] = {setting, base::Time::Now()};
 }
 
-base::Value HostContentSettingsMap::GetWebsiteSetting(const GURL& primary_url,
-                                                      const GURL& secondary_url,
-                                                      ContentSettingsType type) const {
+base::Value HostContentSettingsMap::GetWebsiteSetting(
+    const GURL& primary_url,
+    const GURL& secondary_url,
+    ContentSettingsType type) const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const Rule* best = nullptr;
   for (const Rule& rule : rules_) {
@@ -46,7 +48,8 @@ base::Value HostContentSettingsMap::GetWebsiteSetting(const GURL& primary_url,
       continue;
     }
     // A longer host is more specific; among equals the later rule wins.
-    if (!best || rule.primary.ToString().size() >= best->primary.ToString().size())
+    if (!best ||
+        rule.primary.ToString().size() >= best->primary.ToString().size())
       best = &rule;
   }
   if (best)
@@ -54,9 +57,10 @@ base::Value HostContentSettingsMap::GetWebsiteSetting(const GURL& primary_url,
   return base::Value(GetDefaultContentSetting(type));
 }
 
-ContentSetting HostContentSettingsMap::GetContentSetting(const GURL& primary_url,
-                                                         const GURL& secondary_url,
-                                                         ContentSettingsType type) const {
+ContentSetting HostContentSettingsMap::GetContentSetting(
+    const GURL& primary_url,
+    const GURL& secondary_url,
+    ContentSettingsType type) const {
   base::Value value = GetWebsiteSetting(primary_url, secondary_url, type);
   if (!value.is_int())
     return CONTENT_SETTING_DEFAULT;
@@ -69,14 +73,16 @@ void HostContentSettingsMap::SetContentSettingCustomScope(
     ContentSettingsType type,
     ContentSetting setting,
     const content_settings::ContentSettingConstraints& constraints) {
-  if (primary_pattern.MatchesAllHosts() && secondary_pattern.MatchesAllHosts()) {
+  if (primary_pattern.MatchesAllHosts() &&
+      secondary_pattern.MatchesAllHosts()) {
     SetDefaultContentSetting(type, setting);
     defaults_[type].last_modified = constraints.created_at();
     return;
   }
   SetWebsiteSettingCustomScope(
       primary_pattern, secondary_pattern, type,
-      setting == CONTENT_SETTING_DEFAULT ? base::Value() : base::Value(setting), constraints);
+      setting == CONTENT_SETTING_DEFAULT ? base::Value() : base::Value(setting),
+      constraints);
 }
 
 void HostContentSettingsMap::SetWebsiteSettingCustomScope(
@@ -93,18 +99,22 @@ void HostContentSettingsMap::SetWebsiteSettingCustomScope(
            rule.secondary == secondary_pattern;
   });
   if (!value.is_none())
-    rules_.push_back({primary_pattern, secondary_pattern, type, std::move(value)});
+    rules_.push_back(
+        {primary_pattern, secondary_pattern, type, std::move(value)});
 }
 
-void HostContentSettingsMap::SetContentSettingDefaultScope(const GURL& primary_url,
-                                                           const GURL& secondary_url,
-                                                           ContentSettingsType type,
-                                                           ContentSetting setting) {
+void HostContentSettingsMap::SetContentSettingDefaultScope(
+    const GURL& primary_url,
+    const GURL& secondary_url,
+    ContentSettingsType type,
+    ContentSetting setting) {
   SetContentSettingCustomScope(ContentSettingsPattern::FromURL(primary_url),
-                               ContentSettingsPattern::Wildcard(), type, setting);
+                               ContentSettingsPattern::Wildcard(), type,
+                               setting);
 }
 
-base::Time HostContentSettingsMap::GetDefaultLastModified(ContentSettingsType type) const {
+base::Time HostContentSettingsMap::GetDefaultLastModified(
+    ContentSettingsType type) const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = defaults_.find(type);
   return it == defaults_.end() ? base::Time() : it->second.last_modified;

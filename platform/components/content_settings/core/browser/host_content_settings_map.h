@@ -1,6 +1,7 @@
-// Stand-in for the platform's HostContentSettingsMap: one profile's content settings, a default per
-// setting type and per-site exceptions. Held in memory (the platform keeps it in the profile's
-// preferences). Used on the UI thread; shared by reference with whoever reads settings.
+// Stand-in for the platform's HostContentSettingsMap: one profile's content
+// settings, a default per setting type and per-site exceptions. Held in memory
+// (the platform keeps it in the profile's preferences). Used on the UI thread;
+// shared by reference with whoever reads settings.
 #ifndef COMPONENTS_CONTENT_SETTINGS_CORE_BROWSER_HOST_CONTENT_SETTINGS_MAP_H_
 #define COMPONENTS_CONTENT_SETTINGS_CORE_BROWSER_HOST_CONTENT_SETTINGS_MAP_H_
 
@@ -15,7 +16,8 @@
 
 class GURL;
 
-class HostContentSettingsMap : public base::RefCountedThreadSafe<HostContentSettingsMap> {
+class HostContentSettingsMap
+    : public base::RefCountedThreadSafe<HostContentSettingsMap> {
  public:
   // With every type at its registered initial default.
   HostContentSettingsMap();
@@ -24,10 +26,12 @@ class HostContentSettingsMap : public base::RefCountedThreadSafe<HostContentSett
 
   ContentSetting GetDefaultContentSetting(ContentSettingsType type) const;
   // CONTENT_SETTING_DEFAULT restores the registered initial default.
-  void SetDefaultContentSetting(ContentSettingsType type, ContentSetting setting);
+  void SetDefaultContentSetting(ContentSettingsType type,
+                                ContentSetting setting);
 
-  // The value that applies to the pair of URLs: the most specific matching exception, else the
-  // default. An integer ContentSetting, or whatever SetWebsiteSettingCustomScope stored.
+  // The value that applies to the pair of URLs: the most specific matching
+  // exception, else the default. An integer ContentSetting, or whatever
+  // SetWebsiteSettingCustomScope stored.
   base::Value GetWebsiteSetting(const GURL& primary_url,
                                 const GURL& secondary_url,
                                 ContentSettingsType type) const;
@@ -35,20 +39,22 @@ class HostContentSettingsMap : public base::RefCountedThreadSafe<HostContentSett
                                    const GURL& secondary_url,
                                    ContentSettingsType type) const;
 
-  // Wildcard primary and secondary patterns set the default. CONTENT_SETTING_DEFAULT removes the
-  // exception.
-  void SetContentSettingCustomScope(const ContentSettingsPattern& primary_pattern,
-                                    const ContentSettingsPattern& secondary_pattern,
-                                    ContentSettingsType type,
-                                    ContentSetting setting,
-                                    const content_settings::ContentSettingConstraints&
-                                        constraints = content_settings::ContentSettingConstraints());
-  void SetWebsiteSettingCustomScope(const ContentSettingsPattern& primary_pattern,
-                                    const ContentSettingsPattern& secondary_pattern,
-                                    ContentSettingsType type,
-                                    base::Value value,
-                                    const content_settings::ContentSettingConstraints&
-                                        constraints = content_settings::ContentSettingConstraints());
+  // Wildcard primary and secondary patterns set the default.
+  // CONTENT_SETTING_DEFAULT removes the exception.
+  void SetContentSettingCustomScope(
+      const ContentSettingsPattern& primary_pattern,
+      const ContentSettingsPattern& secondary_pattern,
+      ContentSettingsType type,
+      ContentSetting setting,
+      const content_settings::ContentSettingConstraints& constraints =
+          content_settings::ContentSettingConstraints());
+  void SetWebsiteSettingCustomScope(
+      const ContentSettingsPattern& primary_pattern,
+      const ContentSettingsPattern& secondary_pattern,
+      ContentSettingsType type,
+      base::Value value,
+      const content_settings::ContentSettingConstraints& constraints =
+          content_settings::ContentSettingConstraints());
   // An exception for the primary URL's site, any secondary site.
   void SetContentSettingDefaultScope(const GURL& primary_url,
                                      const GURL& secondary_url,

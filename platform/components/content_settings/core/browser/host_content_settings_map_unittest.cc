@@ -8,39 +8,51 @@ namespace {
 TEST(HostContentSettingsMapTest, AdsBlockByDefaultAndSiteExceptionsWin) {
   auto map = base::MakeRefCounted<HostContentSettingsMap>();
   const GURL site("https://news.example.com/a");
-  EXPECT_EQ(map->GetDefaultContentSetting(ContentSettingsType::ADS), CONTENT_SETTING_BLOCK);
-  EXPECT_EQ(map->GetContentSetting(site, site, ContentSettingsType::ADS), CONTENT_SETTING_BLOCK);
+  EXPECT_EQ(map->GetDefaultContentSetting(ContentSettingsType::ADS),
+            CONTENT_SETTING_BLOCK);
+  EXPECT_EQ(map->GetContentSetting(site, site, ContentSettingsType::ADS),
+            CONTENT_SETTING_BLOCK);
 
   map->SetContentSettingDefaultScope(GURL("https://example.com/"), GURL(),
-                                     ContentSettingsType::ADS, CONTENT_SETTING_ALLOW);
-  EXPECT_EQ(map->GetContentSetting(site, site, ContentSettingsType::ADS), CONTENT_SETTING_ALLOW);
+                                     ContentSettingsType::ADS,
+                                     CONTENT_SETTING_ALLOW);
+  EXPECT_EQ(map->GetContentSetting(site, site, ContentSettingsType::ADS),
+            CONTENT_SETTING_ALLOW);
   const GURL other("https://notexample.com/");
   EXPECT_EQ(map->GetContentSetting(other, other, ContentSettingsType::ADS),
             CONTENT_SETTING_BLOCK);
-  EXPECT_EQ(map->GetDefaultContentSetting(ContentSettingsType::ADS), CONTENT_SETTING_BLOCK);
+  EXPECT_EQ(map->GetDefaultContentSetting(ContentSettingsType::ADS),
+            CONTENT_SETTING_BLOCK);
 
-  map->SetContentSettingCustomScope(ContentSettingsPattern::FromString("[*.]news.example.com"),
-                                    ContentSettingsPattern::Wildcard(), ContentSettingsType::ADS,
-                                    CONTENT_SETTING_BLOCK);
-  EXPECT_EQ(map->GetContentSetting(site, site, ContentSettingsType::ADS), CONTENT_SETTING_BLOCK);
+  map->SetContentSettingCustomScope(
+      ContentSettingsPattern::FromString("[*.]news.example.com"),
+      ContentSettingsPattern::Wildcard(), ContentSettingsType::ADS,
+      CONTENT_SETTING_BLOCK);
+  EXPECT_EQ(map->GetContentSetting(site, site, ContentSettingsType::ADS),
+            CONTENT_SETTING_BLOCK);
 
-  map->SetContentSettingCustomScope(ContentSettingsPattern::FromString("[*.]news.example.com"),
-                                    ContentSettingsPattern::Wildcard(), ContentSettingsType::ADS,
-                                    CONTENT_SETTING_DEFAULT);
-  EXPECT_EQ(map->GetContentSetting(site, site, ContentSettingsType::ADS), CONTENT_SETTING_ALLOW);
+  map->SetContentSettingCustomScope(
+      ContentSettingsPattern::FromString("[*.]news.example.com"),
+      ContentSettingsPattern::Wildcard(), ContentSettingsType::ADS,
+      CONTENT_SETTING_DEFAULT);
+  EXPECT_EQ(map->GetContentSetting(site, site, ContentSettingsType::ADS),
+            CONTENT_SETTING_ALLOW);
 }
 
 TEST(HostContentSettingsMapTest, WildcardPairSetsTheDefaultWithItsTime) {
   auto map = base::MakeRefCounted<HostContentSettingsMap>();
   const base::Time when = base::Time::FromSecondsSinceUnixEpoch(1000);
-  map->SetContentSettingCustomScope(ContentSettingsPattern::Wildcard(),
-                                    ContentSettingsPattern::Wildcard(), ContentSettingsType::ADS,
-                                    CONTENT_SETTING_ALLOW,
-                                    content_settings::ContentSettingConstraints(when));
-  EXPECT_EQ(map->GetDefaultContentSetting(ContentSettingsType::ADS), CONTENT_SETTING_ALLOW);
+  map->SetContentSettingCustomScope(
+      ContentSettingsPattern::Wildcard(), ContentSettingsPattern::Wildcard(),
+      ContentSettingsType::ADS, CONTENT_SETTING_ALLOW,
+      content_settings::ContentSettingConstraints(when));
+  EXPECT_EQ(map->GetDefaultContentSetting(ContentSettingsType::ADS),
+            CONTENT_SETTING_ALLOW);
   EXPECT_EQ(map->GetDefaultLastModified(ContentSettingsType::ADS), when);
-  map->SetDefaultContentSetting(ContentSettingsType::ADS, CONTENT_SETTING_DEFAULT);
-  EXPECT_EQ(map->GetDefaultContentSetting(ContentSettingsType::ADS), CONTENT_SETTING_BLOCK);
+  map->SetDefaultContentSetting(ContentSettingsType::ADS,
+                                CONTENT_SETTING_DEFAULT);
+  EXPECT_EQ(map->GetDefaultContentSetting(ContentSettingsType::ADS),
+            CONTENT_SETTING_BLOCK);
 }
 
 TEST(ContentSettingsPatternTest, Matching) {
@@ -58,7 +70,9 @@ TEST(ContentSettingsPatternTest, Matching) {
       {"https://a.com", "https://b.a.com/", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ContentSettingsPattern::FromString(c.pattern).Matches(GURL(c.url)), c.matches)
+    EXPECT_EQ(
+        ContentSettingsPattern::FromString(c.pattern).Matches(GURL(c.url)),
+        c.matches)
         << c.pattern << " " << c.url;
   }
   EXPECT_FALSE(ContentSettingsPattern::FromString("a.com/path").IsValid());

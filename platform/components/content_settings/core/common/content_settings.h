@@ -1,5 +1,7 @@
-// Stand-in for the platform's components/content_settings/core/common/content_settings.h and
-// content_settings_types.h: the values a content setting takes and the setting types used here.
+// Stand-in for the platform's
+// components/content_settings/core/common/content_settings.h and
+// content_settings_types.h: the values a content setting takes and the setting
+// types used here.
 #ifndef COMPONENTS_CONTENT_SETTINGS_CORE_COMMON_CONTENT_SETTINGS_H_
 #define COMPONENTS_CONTENT_SETTINGS_CORE_COMMON_CONTENT_SETTINGS_H_
 

@@ -10,7 +10,8 @@ ContentSettingsPattern ContentSettingsPattern::Wildcard() {
 }
 
 // static
-ContentSettingsPattern ContentSettingsPattern::FromString(std::string_view text) {
+ContentSettingsPattern ContentSettingsPattern::FromString(
+    std::string_view text) {
   if (text == "*")
     return Wildcard();
   ContentSettingsPattern pattern;
@@ -61,5 +62,6 @@ std::string ContentSettingsPattern::ToString() const {
     return "";
   if (host_.empty())
     return "*";
-  return (scheme_.empty() ? "" : scheme_ + "://") + (subdomains_ ? "[*.]" : "") + host_;
+  return (scheme_.empty() ? "" : scheme_ + "://") +
+         (subdomains_ ? "[*.]" : "") + host_;
 }

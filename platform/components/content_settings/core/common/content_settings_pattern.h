@@ -1,5 +1,6 @@
-// Stand-in for the platform's ContentSettingsPattern: which sites a setting applies to, either every
-// site (the wildcard) or a host with its subdomains, optionally limited to one scheme.
+// Stand-in for the platform's ContentSettingsPattern: which sites a setting
+// applies to, either every site (the wildcard) or a host with its subdomains,
+// optionally limited to one scheme.
 #ifndef COMPONENTS_CONTENT_SETTINGS_CORE_COMMON_CONTENT_SETTINGS_PATTERN_H_
 #define COMPONENTS_CONTENT_SETTINGS_CORE_COMMON_CONTENT_SETTINGS_PATTERN_H_
 
@@ -11,8 +12,9 @@ class GURL;
 class ContentSettingsPattern {
  public:
   static ContentSettingsPattern Wildcard();
-  // "[*.]example.com" matches example.com and its subdomains under any scheme; "https://a.com"
-  // matches that host (no subdomains) under https. An unparseable text gives an invalid pattern.
+  // "[*.]example.com" matches example.com and its subdomains under any scheme;
+  // "https://a.com" matches that host (no subdomains) under https. An
+  // unparseable text gives an invalid pattern.
   static ContentSettingsPattern FromString(std::string_view pattern);
   // The URL's host with its subdomains, under any scheme.
   static ContentSettingsPattern FromURL(const GURL& url);
@@ -24,7 +26,8 @@ class ContentSettingsPattern {
   bool Matches(const GURL& url) const;
   std::string ToString() const;
 
-  friend bool operator==(const ContentSettingsPattern&, const ContentSettingsPattern&) = default;
+  friend bool operator==(const ContentSettingsPattern&,
+                         const ContentSettingsPattern&) = default;
 
  private:
   bool valid_ = false;

@@ -100,8 +100,7 @@ void TranslateManager::OnTranslateScriptFetchComplete(const std::string& source,
                                                       bool success) {
   if (!success) {
     translate_client_->ShowTranslateUI(TRANSLATE_STEP_TRANSLATE_ERROR, source,
-                                       target, TranslateErrors::NETWORK,
-                                       false);
+                                       target, TranslateErrors::NETWORK, false);
     return;
   }
   DoTranslatePage(TranslateDownloadManager::GetInstance()->script()->data(),

@@ -28,19 +28,20 @@ void TranslateScript::Request(RequestCallback callback) {
   if (waiting) {
     return;
   }
-  std::string element = ui::ResourceBundle::GetSharedInstance()
-                            .LoadDataResourceString(IDR_WELM_PAGE_TRANSLATE_JS);
+  std::string element =
+      ui::ResourceBundle::GetSharedInstance().LoadDataResourceString(
+          IDR_WELM_PAGE_TRANSLATE_JS);
   base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&TranslateScript::OnScriptFetchComplete,
-                                weak_factory_.GetWeakPtr(), true,
-                                std::move(element)));
+      FROM_HERE,
+      base::BindOnce(&TranslateScript::OnScriptFetchComplete,
+                     weak_factory_.GetWeakPtr(), true, std::move(element)));
 }
 
 void TranslateScript::OnScriptFetchComplete(bool success,
                                             const std::string& data) {
   if (success) {
-    data_ = base::StringPrintf("var translateApiKey = '%s';\n",
-                               api_key_.c_str());
+    data_ =
+        base::StringPrintf("var translateApiKey = '%s';\n", api_key_.c_str());
     data_ += base::StringPrintf(
         "var gtTimeInfo = {'fetchStart': %0.f, 'fetchEnd': %0.f};\n",
         request_time_ms_, NowInMilliseconds());
@@ -51,8 +52,9 @@ void TranslateScript::OnScriptFetchComplete(bool success,
         IDR_TRANSLATE_JS);
     data_ += "try {  ";
     data_ += data;
-    data_ += ";} catch (error) {  "
-             "cr.googleTranslate.onTranslateElementError(error);};";
+    data_ +=
+        ";} catch (error) {  "
+        "cr.googleTranslate.onTranslateElementError(error);};";
     base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(
         FROM_HERE,
         base::BindOnce(&TranslateScript::Clear, weak_factory_.GetWeakPtr()),

@@ -93,14 +93,14 @@ template <typename... Args>
 std::optional<std::tuple<std::decay_t<Args>...>> SyncCall(
     RemoteEndpoint* endpoint,
     uint32_t method_index,
-    base::OnceCallback<Message(base::OnceCallback<void(Args...)>)>
-        make_message,
+    base::OnceCallback<Message(base::OnceCallback<void(Args...)>)> make_message,
     bool (*validate)(const std::decay_t<Args>&...) = nullptr) {
   auto state = base::MakeRefCounted<SyncCallState<Args...>>();
   base::OnceCallback<void(Args...)> responder =
       base::BindOnce(&SyncResponder<Args...>::Respond,
                      std::make_unique<SyncResponder<Args...>>(state));
-  endpoint->Send(method_index, std::move(make_message).Run(std::move(responder)));
+  endpoint->Send(method_index,
+                 std::move(make_message).Run(std::move(responder)));
   std::optional<std::tuple<std::decay_t<Args>...>> result = state->Wait();
   if (result && validate && !std::apply(validate, *result)) {
     ReportProcessError(std::string("Validation failed for ") +

@@ -8,6 +8,7 @@
 
 #include "base/memory/ref_counted.h"
 #include "base/memory/scoped_refptr.h"
+#include "net/base/isolation_info.h"
 #include "net/base/load_flags.h"
 #include "net/cookies/site_for_cookies.h"
 #include "net/http/http_request_headers.h"
@@ -54,6 +55,13 @@ struct ResourceRequest {
   mojom::RedirectMode redirect_mode = mojom::RedirectMode::kFollow;
   mojom::RequestMode mode = mojom::RequestMode::kNoCors;
   scoped_refptr<ResourceRequestBody> request_body;
+  // The platform's blink resource type (a mojom enum there), 0 for a main frame.
+  int resource_type = 0;
+  // Set only by trusted callers (the browser), never from a renderer.
+  struct TrustedParams {
+    net::IsolationInfo isolation_info;
+  };
+  std::optional<TrustedParams> trusted_params;
 };
 
 }  // namespace network

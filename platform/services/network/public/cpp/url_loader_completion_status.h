@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/time/time.h"
 #include "net/base/net_errors.h"
 
 namespace network {
@@ -16,6 +17,10 @@ struct URLLoaderCompletionStatus {
   int error_code = net::OK;
   // Body bytes delivered to the client.
   int64_t decoded_body_length = 0;
+  int64_t encoded_data_length = 0;
+  int64_t encoded_body_length = 0;
+  base::TimeTicks completion_time;
+  bool should_collapse_initiator = false;
 };
 
 }  // namespace network

@@ -1,5 +1,6 @@
-// Stand-in for the platform's generated services/network/public/mojom/websocket.mojom.h: the pipes
-// a WebSocket handshake is made over. Their ends are only carried here, never bound, so the
+// Stand-in for the platform's generated
+// services/network/public/mojom/websocket.mojom.h: the pipes a WebSocket
+// handshake is made over. Their ends are only carried here, never bound, so the
 // interfaces are named and not spelled out.
 #ifndef SERVICES_NETWORK_PUBLIC_MOJOM_WEBSOCKET_MOJOM_H_
 #define SERVICES_NETWORK_PUBLIC_MOJOM_WEBSOCKET_MOJOM_H_
@@ -8,7 +9,8 @@
 
 namespace network::mojom {
 
-// The page's side of the handshake; dropping it unconnected is a failed connection for the page.
+// The page's side of the handshake; dropping it unconnected is a failed
+// connection for the page.
 class WebSocketHandshakeClient;
 class WebSocketAuthenticationHandler;
 // The header client that the platform passes along with a socket's creation.

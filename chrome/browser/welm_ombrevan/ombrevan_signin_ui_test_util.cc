@@ -1,0 +1,112 @@
+#include "chrome/browser/welm_ombrevan/ombrevan_signin_ui_test_util.h"
+
+#include "base/files/file_path.h"
+#include "chrome/browser/browser_process.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ui/browser_navigator.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_config.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/prefs/testing_pref_store.h"
+
+namespace ombrevan_test {
+
+class BrowserWithProfilesTest::TestBrowserProcess : public BrowserProcess {
+ public:
+  explicit TestBrowserProcess(
+      scoped_refptr<network::SharedURLLoaderFactory> factory)
+      : factory_(std::move(factory)) {}
+  PrefService* local_state() override { return &local_state_; }
+  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
+      override {
+    return factory_;
+  }
+  const char* GetApplicationLocale() override { return "en"; }
+
+ private:
+  TestingPrefServiceSimple local_state_;
+  scoped_refptr<network::SharedURLLoaderFactory> factory_;
+};
+
+BrowserWithProfilesTest::BrowserWithProfilesTest()
+    : browser_process_(
+          std::make_unique<TestBrowserProcess>(factory_.GetSafeWeakWrapper())),
+      os_crypt_(std::vector<uint8_t>(32, 7)) {
+  g_browser_process = browser_process_.get();
+  os_crypt_async::OSCryptAsync::SetForProcessForTesting(&os_crypt_);
+  ClearOpenedTabsForTesting();
+}
+
+BrowserWithProfilesTest::~BrowserWithProfilesTest() {
+  for (auto& profile : profiles_) {
+    ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile.get());
+  }
+  profiles_.clear();
+  os_crypt_async::OSCryptAsync::SetForProcessForTesting(nullptr);
+  g_browser_process = nullptr;
+}
+
+Profile* BrowserWithProfilesTest::MakeProfile(OmbrevanAccountState state) {
+  auto registry = base::MakeRefCounted<PrefRegistrySimple>();
+  RegisterOmbrevanProfilePrefs(registry.get());
+  auto managed = base::MakeRefCounted<TestingPrefStore>();
+  managed_.push_back(managed);
+  auto prefs = std::make_unique<PrefService>(
+      registry, base::MakeRefCounted<TestingPrefStore>(), managed);
+  if (state == OmbrevanAccountState::kSignedIn ||
+      state == OmbrevanAccountState::kNeedsSignInAgain) {
+    base::Value::Dict account;
+    account.Set("sub", "user-1");
+    account.Set("email", "ada@example.test");
+    if (state == OmbrevanAccountState::kNeedsSignInAgain) {
+      account.Set("needs_sign_in_again", true);
+    } else {
+      // Stored tokens make the account signed in; they are never read here.
+      prefs->SetString(kOmbrevanTokensPref, "dG9rZW5z");
+    }
+    prefs->SetDict(kOmbrevanAccountPref, std::move(account));
+  }
+  profiles_.push_back(std::make_unique<Profile>(
+      base::FilePath("/tmp/signinui-profile" +
+                     std::to_string(profiles_.size())),
+      std::move(prefs), factory_.GetSafeWeakWrapper()));
+  Profile* profile = profiles_.back().get();
+  if (state == OmbrevanAccountState::kSigningIn) {
+    StartSignIn(profile);
+  }
+  return profile;
+}
+
+void BrowserWithProfilesTest::SetPolicyAllowed(Profile* profile,
+                                               bool allowed) {
+  for (size_t i = 0; i < profiles_.size(); ++i) {
+    if (profiles_[i].get() == profile) {
+      managed_[i]->SetValue(kOmbrevanAllowedPref, base::Value(allowed), 0);
+    }
+  }
+}
+
+std::string BrowserWithProfilesTest::StartSignIn(Profile* profile) {
+  factory_.AddResponse(
+      "https://auth.ombrevan.com/.well-known/openid-configuration",
+      R"({"issuer":"https://auth.ombrevan.com/",)"
+      R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
+      R"("token_endpoint":"https://auth.ombrevan.com/t",)"
+      R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
+      R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
+      R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
+      R"("jwks_uri":"https://auth.ombrevan.com/j"})");
+  OmbrevanSignInServiceFactory::GetForProfile(profile)->auth()->StartSignIn(
+      false, "");
+  env_.RunUntilIdle();
+  EXPECT_FALSE(GetOpenedTabs().empty());
+  if (GetOpenedTabs().empty()) {
+    return std::string();
+  }
+  return GetQueryValue(GetOpenedTabs().back().url, "state").value_or("");
+}
+
+}  // namespace ombrevan_test

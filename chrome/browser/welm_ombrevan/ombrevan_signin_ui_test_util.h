@@ -1,0 +1,54 @@
+// Test support for the sign-in throttle and offer: a browser process with a
+// test URL loader factory and OS crypt, and profiles with the account
+// preferences in a chosen account state.
+#ifndef CHROME_BROWSER_WELM_OMBREVAN_OMBREVAN_SIGNIN_UI_TEST_UTIL_H_
+#define CHROME_BROWSER_WELM_OMBREVAN_OMBREVAN_SIGNIN_UI_TEST_UTIL_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/memory/scoped_refptr.h"
+#include "base/test/task_environment.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_auth_util.h"
+#include "components/os_crypt/async/browser/os_crypt_async.h"
+#include "gtest/gtest.h"
+#include "services/network/test/test_url_loader_factory.h"
+#include "url/gurl.h"
+
+class PrefService;
+class Profile;
+class TestingPrefStore;
+
+namespace ombrevan_test {
+
+class BrowserWithProfilesTest : public testing::Test {
+ protected:
+  BrowserWithProfilesTest();
+  ~BrowserWithProfilesTest() override;
+
+  // A profile whose stored account puts the account client in `state`
+  // (kSigningIn is reached by starting a sign-in).
+  Profile* MakeProfile(
+      OmbrevanAccountState state = OmbrevanAccountState::kSignedOut);
+  // "OmbrevanSignInAllowed" as the policy sets it.
+  void SetPolicyAllowed(Profile* profile, bool allowed);
+  // Starts a sign-in and answers its discovery; the attempt's state text.
+  std::string StartSignIn(Profile* profile);
+
+  base::test::TaskEnvironment env_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  network::TestURLLoaderFactory factory_;
+
+ private:
+  class TestBrowserProcess;
+
+  std::unique_ptr<TestBrowserProcess> browser_process_;
+  os_crypt_async::OSCryptAsync os_crypt_;
+  std::vector<std::unique_ptr<Profile>> profiles_;
+  std::vector<scoped_refptr<TestingPrefStore>> managed_;
+};
+
+}  // namespace ombrevan_test
+
+#endif  // CHROME_BROWSER_WELM_OMBREVAN_OMBREVAN_SIGNIN_UI_TEST_UTIL_H_
