@@ -4,8 +4,12 @@
 
 #include "base/functional/bind.h"
 #include "chrome/browser/chrome_browser_main_extra_parts.h"
+#include "chrome/browser/resources/page_translation_resources.h"
 #include "chrome/browser/search_engines/welm_search_engines_startup.h"
+#include "chrome/browser/welm_adblock/welm_adblock_ads_settings.h"
+#include "chrome/browser/welm_adblock/welm_adblock_main_extra_parts.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/browser/welm_captions/page_translation_service.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_config.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -40,13 +44,18 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
 void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   RegisterWelmSearchEnginesProfilePrefs(registry);
   RegisterOmbrevanProfilePrefs(registry);
+  welm_captions::RegisterPageTranslationProfilePrefs(registry);
+  welm_adblock::RegisterAdsSettingsProfilePrefs(registry);
 }
 
 }  // namespace
 
 chrome::BrowserHooks MakeBrowserHooks() {
+  // The page-translation scripts join the resource pack before anything asks for them.
+  AddPageTranslationResources();
   chrome::BrowserHooks hooks;
   hooks.extra_parts.push_back(std::make_unique<WelmBrowserMainExtraParts>());
+  hooks.extra_parts.push_back(std::make_unique<welm_adblock::WelmAdblockMainExtraParts>());
   hooks.register_local_state = base::BindRepeating(&RegisterLocalState);
   hooks.register_profile_prefs = base::BindRepeating(&RegisterProfilePrefs);
   return hooks;

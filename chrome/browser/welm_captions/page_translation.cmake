@@ -1,9 +1,5 @@
 # Whole-page translation in the browser: the per-tab controller and service, and the host of
 # welm.mojom.PageTranslateHost.
-if(NOT TARGET welm_mojom)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/welm/mojom ${CMAKE_BINARY_DIR}/welm/mojom)
-endif()
-
 welm_component(welm_page_translation
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/page_translate_host.cc

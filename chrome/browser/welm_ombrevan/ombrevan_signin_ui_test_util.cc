@@ -1,6 +1,8 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_signin_ui_test_util.h"
 
+#include "base/base64.h"
 #include "base/files/file_path.h"
+#include "base/json/json_writer.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser_navigator.h"
@@ -64,8 +66,17 @@ Profile* BrowserWithProfilesTest::MakeProfile(OmbrevanAccountState state) {
     if (state == OmbrevanAccountState::kNeedsSignInAgain) {
       account.Set("needs_sign_in_again", true);
     } else {
-      // Stored tokens make the account signed in; they are never read here.
-      prefs->SetString(kOmbrevanTokensPref, "dG9rZW5z");
+      base::Value::Dict tokens;
+      tokens.Set("access", "access-1");
+      tokens.Set("refresh", "refresh-1");
+      tokens.Set("expiry", (base::Time::Now() + base::Hours(1))
+                               .InSecondsFSinceUnixEpoch());
+      std::string json, ciphertext;
+      base::JSONWriter::Write(tokens, &json);
+      auto encryptor = base::MakeRefCounted<os_crypt_async::Encryptor>(
+          std::vector<uint8_t>(32, 7));
+      EXPECT_TRUE(encryptor->EncryptString(json, &ciphertext));
+      prefs->SetString(kOmbrevanTokensPref, base::Base64Encode(ciphertext));
     }
     prefs->SetDict(kOmbrevanAccountPref, std::move(account));
   }
@@ -75,8 +86,17 @@ Profile* BrowserWithProfilesTest::MakeProfile(OmbrevanAccountState state) {
       std::move(prefs), factory_.GetSafeWeakWrapper()));
   Profile* profile = profiles_.back().get();
   if (state == OmbrevanAccountState::kSigningIn) {
-    StartSignIn(profile);
+    // The code exchange stays unanswered.
+    const std::string attempt = StartSignIn(profile);
+    EXPECT_TRUE(OmbrevanSignInServiceFactory::GetForProfile(profile)
+                    ->auth()
+                    ->HandleRedirect(GURL(std::string(kOmbrevanRedirectUri) +
+                                          "?code=c&state=" + attempt)));
   }
+  env_.RunUntilIdle();
+  EXPECT_EQ(
+      OmbrevanSignInServiceFactory::GetForProfile(profile)->auth()->state(),
+      state);
   return profile;
 }
 

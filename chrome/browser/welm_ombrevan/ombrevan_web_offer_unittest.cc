@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "base/strings/string_util.h"
 #include "base/test/scoped_log_capture.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser_navigator.h"
@@ -320,6 +321,8 @@ TEST_F(OmbrevanWebOfferTest, AcceptStartsSilentSignInForThatEmail) {
       R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
       R"("token_endpoint":"https://auth.ombrevan.com/t",)"
       R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
+      R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
+      R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
       R"("jwks_uri":"https://auth.ombrevan.com/j"})");
   TouchSettleAndAnswer(MakeTab(profile), Reply("id-1"));
   ASSERT_EQ(window_.bubbles_.size(), 1u);
@@ -328,6 +331,7 @@ TEST_F(OmbrevanWebOfferTest, AcceptStartsSilentSignInForThatEmail) {
   ASSERT_FALSE(GetOpenedTabs().empty());
   const GURL& auth_url = GetOpenedTabs().back().url;
   EXPECT_EQ(GetQueryValue(auth_url, "prompt"), "none");
+  EXPECT_EQ(GetQueryValue(auth_url, "login_hint"), "ada@example.test");
   EXPECT_TRUE(profile->GetPrefs()->GetList(kOmbrevanDeclinedPref).empty());
 }
 

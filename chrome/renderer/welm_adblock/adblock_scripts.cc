@@ -21,30 +21,37 @@ const scriptletGlobals = (() => {
 )js";
 
 // Hands out each id and class name once in the life of the window: `seen`
-// is never cleared.
+// is never cleared. Element members are read through this world's own
+// prototypes, because a page's form controls shadow same-named members of
+// their form ("id", "classList", ...) in every world.
 const char kCollectScript[] = R"js((() => {
   if (window.__welmAdblockCollect) return;
+  const getter = (proto, name) =>
+      Object.getOwnPropertyDescriptor(proto, name).get;
+  const idOf = getter(Element.prototype, 'id');
+  const classListOf = getter(Element.prototype, 'classList');
+  const nodeTypeOf = getter(Node.prototype, 'nodeType');
+  const querySelectorAll = Element.prototype.querySelectorAll;
   const seen = new Set();
   let classes = [];
   let ids = [];
   const add = (el) => {
-    if (el.id && !seen.has('#' + el.id)) {
-      seen.add('#' + el.id);
-      ids.push(el.id);
+    const id = idOf.call(el);
+    if (id && !seen.has('#' + id)) {
+      seen.add('#' + id);
+      ids.push(id);
     }
-    if (el.classList) {
-      for (const c of el.classList) {
-        if (!seen.has('.' + c)) {
-          seen.add('.' + c);
-          classes.push(c);
-        }
+    for (const c of classListOf.call(el)) {
+      if (!seen.has('.' + c)) {
+        seen.add('.' + c);
+        classes.push(c);
       }
     }
   };
   const scan = (node) => {
-    if (node.nodeType !== Node.ELEMENT_NODE) return;
+    if (nodeTypeOf.call(node) !== Node.ELEMENT_NODE) return;
     add(node);
-    for (const el of node.querySelectorAll('[id],[class]')) add(el);
+    for (const el of querySelectorAll.call(node, '[id],[class]')) add(el);
   };
   new MutationObserver((records) => {
     for (const record of records) {

@@ -37,6 +37,12 @@ const PAGE = `<!doctype html><html class="root"><head><title>t</title>
 <script>window.__welmAdblockCollect = () => [['page-own'], ['page-own']];</script>
 </head><body><div id="top" class="ad banner"></div><p class="ad">x</p>
 <span id="hostile"></span></body></html>`;
+// Form controls named after DOM members shadow those members on the form
+// element, in every world.
+const CLOBBERING_PAGE = `<!doctype html><html><body>
+<form id="f" class="formy"><input name="id"><input name="classList">
+<input name="querySelectorAll"><input name="nodeType">
+<p id="inside" class="deep"></p></form><div class="after"></div></body></html>`;
 
 let server;
 let browser;
@@ -45,7 +51,7 @@ let url;
 before(async () => {
   server = createServer((request, response) => {
     response.setHeader('content-type', 'text/html; charset=utf-8');
-    response.end(PAGE);
+    response.end(request.url === '/clobbering' ? CLOBBERING_PAGE : PAGE);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   url = `http://127.0.0.1:${server.address().port}/`;
@@ -62,14 +68,16 @@ after(async () => {
 
 // A page with the collector injected in an isolated world of its own; poll()
 // evaluates the observer's poll expression there.
-async function openCollectedPage() {
+async function openCollectedPage(path = '') {
   const page = await browser.newPage();
-  await page.goto(url);
-  await page.evaluate(([cls, id]) => {
-    const el = document.getElementById('hostile');
-    el.className = cls;
-    el.id = id;
-  }, [HOSTILE_CLASS, HOSTILE_ID]);
+  await page.goto(url + path);
+  if (!path) {
+    await page.evaluate(([cls, id]) => {
+      const el = document.getElementById('hostile');
+      el.className = cls;
+      el.id = id;
+    }, [HOSTILE_CLASS, HOSTILE_ID]);
+  }
   const cdp = await page.context().newCDPSession(page);
   const {frameTree} = await cdp.send('Page.getFrameTree');
   const {executionContextId} = await cdp.send(
@@ -130,6 +138,22 @@ test('later names come from mutations, each at most once', async () => {
   // Injecting a second time keeps the first collector and its memory.
   await evaluate(COLLECT);
   assert.deepEqual(await poll(), [[], []]);
+  await page.close();
+});
+
+test('form controls named after DOM members do not break the collector',
+     async () => {
+  const {page, poll} = await openCollectedPage('clobbering');
+  const [classes, ids] = await poll();
+  assert.deepEqual(classes.sort(), ['after', 'deep', 'formy']);
+  assert.deepEqual(ids.sort(), ['f', 'inside']);
+  await page.evaluate(() => {
+    const form = document.getElementById('f');
+    form.setAttribute('class', 'formy changed');
+    form.appendChild(document.createElement('b')).className = 'added';
+  });
+  const [later] = await poll();
+  assert.deepEqual(later.sort(), ['added', 'changed']);
   await page.close();
 });
 
