@@ -213,6 +213,8 @@ TEST_F(CosmeticHostTest, OnePipeAnswersSuccessiveDocumentsSynchronously) {
           std::move(pending), &hidden, task_environment_.QuitClosure()));
   task_environment_.RunUntilQuit();
   renderer.Stop();
+  // The renderer's end is closed: the self-owned host goes with its pipe.
+  task_environment_.RunUntilIdle();
   EXPECT_EQ(hidden,
             (std::vector<std::vector<std::string>>{{".ad"}, {}, {".ad"}}));
 }

@@ -123,12 +123,11 @@ void OmbrevanAvatar::Clear() {
   const bool had_picture = !png_.empty();
   current_url_ = GURL();
   png_.clear();
-  file_runner_->PostTask(FROM_HERE,
-                         base::BindOnce(
-                             [](base::FilePath folder) {
-                               base::DeletePathRecursively(folder);
-                             },
-                             folder_));
+  file_runner_->PostTask(FROM_HERE, base::BindOnce(
+                                        [](base::FilePath folder) {
+                                          base::DeletePathRecursively(folder);
+                                        },
+                                        folder_));
   if (had_picture) {
     picture_callback_.Run(gfx::Image());
   }
@@ -154,11 +153,10 @@ void OmbrevanAvatar::Fetch(const GURL& url) {
   loader_ = network::SimpleURLLoader::Create(std::move(request),
                                              kAvatarTrafficAnnotation);
   loader_->SetTimeoutDuration(kDownloadTimeout);
-  loader_->DownloadToString(
-      loader_factory_.get(),
-      base::BindOnce(&OmbrevanAvatar::OnFetched, weak_ptr_factory_.GetWeakPtr(),
-                     url),
-      kMaxDownloadSize);
+  loader_->DownloadToString(loader_factory_.get(),
+                            base::BindOnce(&OmbrevanAvatar::OnFetched,
+                                           weak_ptr_factory_.GetWeakPtr(), url),
+                            kMaxDownloadSize);
 }
 
 void OmbrevanAvatar::OnFetched(const GURL& url,
@@ -201,9 +199,9 @@ void OmbrevanAvatar::OnDecoded(const GURL& url,
   }
   png_ = *png;
   if (!from_disk) {
-    file_runner_->PostTask(FROM_HERE,
-                           base::BindOnce(&OmbrevanAvatar::StorePicture,
-                                          folder_, std::move(*png), url.spec()));
+    file_runner_->PostTask(
+        FROM_HERE, base::BindOnce(&OmbrevanAvatar::StorePicture, folder_,
+                                  std::move(*png), url.spec()));
   }
   picture_callback_.Run(gfx::Image::CreateFrom1xBitmap(bitmap));
 }

@@ -11,16 +11,17 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/test/task_environment.h"
+#include "gtest/gtest.h"
 #include "services/data_decoder/public/cpp/decode_image.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/test/test_url_loader_factory.h"
-#include "gtest/gtest.h"
 #include "ui/gfx/codec/png_codec.h"
 
 namespace {
 
 constexpr char kPictureUrl[] = "https://img1.ombrevanusercontent.com/a.png";
-constexpr char kOtherPictureUrl[] = "https://img2.ombrevanusercontent.com/b.png";
+constexpr char kOtherPictureUrl[] =
+    "https://img2.ombrevanusercontent.com/b.png";
 
 SkBitmap MakeBitmap(int width, int height, uint8_t seed) {
   SkBitmap bitmap;
@@ -38,8 +39,8 @@ SkBitmap MakeBitmap(int width, int height, uint8_t seed) {
 }
 
 std::string PngOf(int width, int height, uint8_t seed) {
-  auto png = gfx::PNGCodec::EncodeBGRASkBitmap(MakeBitmap(width, height, seed),
-                                               false);
+  auto png =
+      gfx::PNGCodec::EncodeBGRASkBitmap(MakeBitmap(width, height, seed), false);
   EXPECT_TRUE(png);
   return std::string(png->begin(), png->end());
 }
@@ -148,7 +149,8 @@ TEST_F(OmbrevanAvatarTest, DownloadsDecodesStoresAndServesDataUrl) {
   EXPECT_EQ(Stored(kOmbrevanAvatarUrlFile), kPictureUrl);
   const std::string png = Stored(kOmbrevanAvatarPngFile);
   EXPECT_FALSE(png.empty());
-  EXPECT_EQ(avatar_->DataUrl(), "data:image/png;base64," + base::Base64Encode(png));
+  EXPECT_EQ(avatar_->DataUrl(),
+            "data:image/png;base64," + base::Base64Encode(png));
 
   // The same URL again costs nothing.
   Update(kPictureUrl);
@@ -318,8 +320,8 @@ TEST(OmbrevanImageDecoderTest, RefusesOversizedDimensionsBeforeDecoding) {
   put32(16, 30000);
   put32(20, 30000);
   // A correct chunk CRC, so that only the size can refuse it.
-  put32(29, static_cast<uint32_t>(crc32(
-                0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+  put32(29, static_cast<uint32_t>(
+                crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
   EXPECT_TRUE(DecodeInService(png).drawsNothing());
   EXPECT_TRUE(DecodeInService(JpegOf(9000, 1)).drawsNothing());
 }

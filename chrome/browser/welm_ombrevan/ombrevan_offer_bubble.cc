@@ -50,8 +50,8 @@ std::u16string GetOmbrevanOfferString(int id,
 }
 
 OmbrevanOfferDialogModel::OmbrevanOfferDialogModel() = default;
-OmbrevanOfferDialogModel::OmbrevanOfferDialogModel(
-    OmbrevanOfferDialogModel&&) = default;
+OmbrevanOfferDialogModel::OmbrevanOfferDialogModel(OmbrevanOfferDialogModel&&) =
+    default;
 OmbrevanOfferDialogModel& OmbrevanOfferDialogModel::operator=(
     OmbrevanOfferDialogModel&&) = default;
 OmbrevanOfferDialogModel::~OmbrevanOfferDialogModel() = default;
@@ -64,8 +64,7 @@ OmbrevanOfferDialogModel BuildOmbrevanOfferDialogModel(
   model.title =
       display_name.empty()
           ? GetOmbrevanOfferString(IDS_WELM_OMBREVAN_OFFER_TITLE_NO_NAME)
-          : GetOmbrevanOfferString(IDS_WELM_OMBREVAN_OFFER_TITLE,
-                                   display_name);
+          : GetOmbrevanOfferString(IDS_WELM_OMBREVAN_OFFER_TITLE, display_name);
   model.paragraph = GetOmbrevanOfferString(IDS_WELM_OMBREVAN_OFFER_BODY);
   model.ok_label = GetOmbrevanOfferString(IDS_WELM_OMBREVAN_OFFER_ACCEPT);
   model.cancel_label = GetOmbrevanOfferString(IDS_WELM_OMBREVAN_OFFER_DECLINE);
@@ -146,8 +145,8 @@ bool ShowOmbrevanOfferBubble(content::WebContents* tab,
     VLOG(1) << "welm_ombrevan offer: no address bar to anchor to";
     return false;
   }
-  window->ShowBubble(std::make_unique<OmbrevanOfferBubble>(
-      BuildOmbrevanOfferDialogModel(display_name, std::move(accept),
-                                    std::move(decline))));
+  window->ShowBubble(
+      std::make_unique<OmbrevanOfferBubble>(BuildOmbrevanOfferDialogModel(
+          display_name, std::move(accept), std::move(decline))));
   return true;
 }

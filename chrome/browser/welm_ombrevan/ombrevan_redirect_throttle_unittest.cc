@@ -51,7 +51,8 @@ TEST_F(OmbrevanRedirectThrottleTest, OtherUrlsProceedUntouched) {
     SCOPED_TRACE(url);
     content::NavigationHandle handle(&tab, GURL(url));
     OmbrevanRedirectThrottle throttle(&handle);
-    EXPECT_EQ(throttle.WillStartRequest().action(), NavigationThrottle::PROCEED);
+    EXPECT_EQ(throttle.WillStartRequest().action(),
+              NavigationThrottle::PROCEED);
     EXPECT_EQ(throttle.WillRedirectRequest().action(),
               NavigationThrottle::PROCEED);
   }
@@ -62,7 +63,8 @@ TEST_F(OmbrevanRedirectThrottleTest, AcceptedServerRedirectClosesSignInTab) {
   const std::string state = StartSignIn(profile);
   auto tab = std::make_unique<content::WebContents>(
       profile, GURL("https://auth.ombrevan.com/a"));
-  content::NavigationHandle handle(tab.get(), GURL("https://auth.ombrevan.com/a"));
+  content::NavigationHandle handle(tab.get(),
+                                   GURL("https://auth.ombrevan.com/a"));
   OmbrevanRedirectThrottle throttle(&handle);
   EXPECT_EQ(throttle.WillStartRequest().action(), NavigationThrottle::PROCEED);
   handle.Redirect(RedirectWithState(state));

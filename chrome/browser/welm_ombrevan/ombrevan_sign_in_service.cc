@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_attributes_storage.h"
 #include "chrome/browser/ui/browser_navigator.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_token_encryptor.h"
 #include "components/os_crypt/async/browser/os_crypt_async.h"
@@ -19,8 +20,13 @@ OmbrevanSignInService::OmbrevanSignInService(Profile* profile)
       g_browser_process->shared_url_loader_factory(),
       base::BindRepeating(&OmbrevanSignInService::OpenUrl,
                           base::Unretained(this)));
+  avatar_ = std::make_unique<OmbrevanAvatar>(
+      g_browser_process->shared_url_loader_factory(), profile_->GetPath(),
+      base::BindRepeating(&OmbrevanSignInService::OnPicture,
+                          base::Unretained(this)));
   account_subscription_ = auth_->RegisterChangedCallback(base::BindRepeating(
       &OmbrevanSignInService::OnAccountChanged, base::Unretained(this)));
+  UpdatePicture();
   NotifyChanged();
   os_crypt_async::OSCryptAsync::GetForProcess()->GetInstance(
       base::BindOnce(&OmbrevanSignInService::OnEncryptorReady,
@@ -48,6 +54,7 @@ base::CallbackListSubscription OmbrevanSignInService::AddChangedCallback(
 }
 
 void OmbrevanSignInService::OnAccountChanged() {
+  UpdatePicture();
   NotifyChanged();
 }
 
@@ -58,6 +65,7 @@ void OmbrevanSignInService::OnAllowedChanged() {
     auth_->DropPendingAttempts();
     auth_->ClearTokens(false);
   }
+  UpdatePicture();
   NotifyChanged();
 }
 
@@ -76,4 +84,37 @@ void OmbrevanSignInService::OpenUrl(const GURL& url) {
 
 void OmbrevanSignInService::NotifyChanged() {
   changed_callbacks_.Notify();
+}
+
+void OmbrevanSignInService::UpdatePicture() {
+  if (profile_->GetPrefs()->GetBoolean(kOmbrevanAllowedPref) &&
+      auth_->account() && auth_->state() != OmbrevanAccountState::kSignedOut) {
+    avatar_->Update(auth_->account());
+  } else {
+    avatar_->Update(std::nullopt);
+  }
+}
+
+void OmbrevanSignInService::OnPicture(const gfx::Image& image) {
+  ProfileAttributesStorage* storage = ProfileAttributesStorage::Get();
+  ProfileAttributesEntry* entry =
+      storage ? storage->GetProfileAttributesWithPath(profile_->GetPath())
+              : nullptr;
+  if (entry) {
+    constexpr char kUseAccountPicture[] = "use_gaia_picture";
+    if (!image.IsEmpty()) {
+      entry->SetGAIAPicture("welm-ombrevan", image);
+      const bool was_used = entry->GetBool(kUseAccountPicture);
+      if (entry->SetBool(kUseAccountPicture, true) && !was_used) {
+        storage->NotifyOnProfileAvatarChanged(profile_->GetPath());
+      }
+    } else {
+      const bool was_used = entry->GetBool(kUseAccountPicture);
+      if (entry->SetBool(kUseAccountPicture, false) && was_used) {
+        storage->NotifyOnProfileAvatarChanged(profile_->GetPath());
+      }
+      entry->SetGAIAPicture(std::string(), gfx::Image());
+    }
+  }
+  NotifyChanged();
 }

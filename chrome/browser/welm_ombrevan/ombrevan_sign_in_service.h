@@ -15,6 +15,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_auth.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_avatar.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/prefs/pref_change_registrar.h"
 
@@ -35,6 +36,7 @@ class OmbrevanSignInService : public KeyedService {
   void Shutdown() override;
 
   OmbrevanAuth* auth() { return auth_.get(); }
+  OmbrevanAvatar* avatar() { return avatar_.get(); }
 
   // `callback` runs on the UI thread after every change the account client
   // reports and every change of the allowed preference.
@@ -48,8 +50,15 @@ class OmbrevanSignInService : public KeyedService {
   void OpenUrl(const GURL& url);
   void NotifyChanged();
 
+  // The account's picture follows the account while sign-in is allowed.
+  void UpdatePicture();
+  // Copies the picture into the profile's attributes entry.
+  void OnPicture(const gfx::Image& image);
+
   const raw_ptr<Profile> profile_;
   std::unique_ptr<OmbrevanAuth> auth_;
+  // Destroyed before the account client.
+  std::unique_ptr<OmbrevanAvatar> avatar_;
   base::CallbackListSubscription account_subscription_;
   PrefChangeRegistrar allowed_registrar_;
   base::RepeatingClosureList changed_callbacks_;

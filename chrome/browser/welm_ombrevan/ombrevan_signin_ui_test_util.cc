@@ -37,6 +37,7 @@ BrowserWithProfilesTest::BrowserWithProfilesTest()
     : browser_process_(
           std::make_unique<TestBrowserProcess>(factory_.GetSafeWeakWrapper())),
       os_crypt_(std::vector<uint8_t>(32, 7)) {
+  EXPECT_TRUE(profiles_dir_.CreateUniqueTempDir());
   g_browser_process = browser_process_.get();
   os_crypt_async::OSCryptAsync::SetForProcessForTesting(&os_crypt_);
   ClearOpenedTabsForTesting();
@@ -47,11 +48,14 @@ BrowserWithProfilesTest::~BrowserWithProfilesTest() {
     ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile.get());
   }
   profiles_.clear();
+  // The avatars' file work ends before the folder goes.
+  env_.RunUntilIdle();
   os_crypt_async::OSCryptAsync::SetForProcessForTesting(nullptr);
   g_browser_process = nullptr;
 }
 
-Profile* BrowserWithProfilesTest::MakeProfile(OmbrevanAccountState state) {
+Profile* BrowserWithProfilesTest::MakeProfile(OmbrevanAccountState state,
+                                              const std::string& picture_url) {
   auto registry = base::MakeRefCounted<PrefRegistrySimple>();
   RegisterOmbrevanProfilePrefs(registry.get());
   auto managed = base::MakeRefCounted<TestingPrefStore>();
@@ -63,14 +67,16 @@ Profile* BrowserWithProfilesTest::MakeProfile(OmbrevanAccountState state) {
     base::Value::Dict account;
     account.Set("sub", "user-1");
     account.Set("email", "ada@example.test");
+    account.Set("picture", picture_url);
     if (state == OmbrevanAccountState::kNeedsSignInAgain) {
       account.Set("needs_sign_in_again", true);
     } else {
       base::Value::Dict tokens;
       tokens.Set("access", "access-1");
       tokens.Set("refresh", "refresh-1");
-      tokens.Set("expiry", (base::Time::Now() + base::Hours(1))
-                               .InSecondsFSinceUnixEpoch());
+      tokens.Set(
+          "expiry",
+          (base::Time::Now() + base::Hours(1)).InSecondsFSinceUnixEpoch());
       std::string json, ciphertext;
       base::JSONWriter::Write(tokens, &json);
       auto encryptor = base::MakeRefCounted<os_crypt_async::Encryptor>(
@@ -81,8 +87,8 @@ Profile* BrowserWithProfilesTest::MakeProfile(OmbrevanAccountState state) {
     prefs->SetDict(kOmbrevanAccountPref, std::move(account));
   }
   profiles_.push_back(std::make_unique<Profile>(
-      base::FilePath("/tmp/signinui-profile" +
-                     std::to_string(profiles_.size())),
+      profiles_dir_.GetPath().AppendASCII("profile" +
+                                          std::to_string(profiles_.size())),
       std::move(prefs), factory_.GetSafeWeakWrapper()));
   Profile* profile = profiles_.back().get();
   if (state == OmbrevanAccountState::kSigningIn) {
@@ -100,8 +106,7 @@ Profile* BrowserWithProfilesTest::MakeProfile(OmbrevanAccountState state) {
   return profile;
 }
 
-void BrowserWithProfilesTest::SetPolicyAllowed(Profile* profile,
-                                               bool allowed) {
+void BrowserWithProfilesTest::SetPolicyAllowed(Profile* profile, bool allowed) {
   for (size_t i = 0; i < profiles_.size(); ++i) {
     if (profiles_[i].get() == profile) {
       managed_[i]->SetValue(kOmbrevanAllowedPref, base::Value(allowed), 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files/scoped_temp_dir.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_auth_util.h"
@@ -30,7 +31,8 @@ class BrowserWithProfilesTest : public testing::Test {
   // A profile whose stored account puts the account client in `state`
   // (kSigningIn is reached by starting a sign-in).
   Profile* MakeProfile(
-      OmbrevanAccountState state = OmbrevanAccountState::kSignedOut);
+      OmbrevanAccountState state = OmbrevanAccountState::kSignedOut,
+      const std::string& picture_url = "");
   // "OmbrevanSignInAllowed" as the policy sets it.
   void SetPolicyAllowed(Profile* profile, bool allowed);
   // Starts a sign-in and answers its discovery; the attempt's state text.
@@ -43,6 +45,7 @@ class BrowserWithProfilesTest : public testing::Test {
  private:
   class TestBrowserProcess;
 
+  base::ScopedTempDir profiles_dir_;
   std::unique_ptr<TestBrowserProcess> browser_process_;
   os_crypt_async::OSCryptAsync os_crypt_;
   std::vector<std::unique_ptr<Profile>> profiles_;

@@ -9,19 +9,23 @@ welm_component(welm_image_decoder_platform
   PUBLIC_DEPS base
   DEPS PNG::PNG JPEG::JPEG)
 
+# The sign-in service owns the avatar, so the avatar joins its library.
+target_sources(welm_ombrevan PRIVATE ombrevan_avatar.cc)
+target_link_libraries(welm_ombrevan PUBLIC welm_image_decoder_platform)
+
 welm_component(welm_ombrevan_signin_ui
   SOURCES
-    ombrevan_avatar.cc
     ombrevan_offer_bubble.cc
     ombrevan_redirect_throttle.cc
     ombrevan_web_offer.cc
     whoami_fetcher.cc
-  PUBLIC_DEPS welm_ombrevan welm_image_decoder_platform content_platform net)
+  PUBLIC_DEPS welm_ombrevan content_platform net)
 
 welm_test(welm_ombrevan_signin_ui_unittests
   SOURCES
     ombrevan_avatar_unittest.cc
     ombrevan_redirect_throttle_unittest.cc
+    ombrevan_sign_in_service_picture_unittest.cc
     ombrevan_signin_ui_test_util.cc
     ombrevan_web_offer_unittest.cc
     whoami_fetcher_unittest.cc

@@ -41,8 +41,8 @@ void OnWhoamiLoaded(std::unique_ptr<network::SimpleURLLoader> loader,
                     WhoamiCallback callback,
                     std::unique_ptr<std::string> body) {
   const network::mojom::URLResponseHead* head = loader->ResponseInfo();
-  const bool ok = head && head->headers &&
-                  head->headers->response_code() == 200 && body;
+  const bool ok =
+      head && head->headers && head->headers->response_code() == 200 && body;
   loader.reset();
   std::move(callback).Run(ok ? ParseWhoamiReply(*body) : WhoamiResult());
 }
@@ -61,7 +61,8 @@ void FetchWhoami(Profile* profile,
   const url::Origin origin = url::Origin::Create(accounts_url);
   auto request = std::make_unique<network::ResourceRequest>();
   request->method = "GET";
-  request->url = origin.GetURL().Resolve("/sessions/whoami");
+  const GURL whoami_url = origin.GetURL().Resolve("/sessions/whoami");
+  request->url = whoami_url;
   request->headers.SetHeader(net::HttpRequestHeaders::kAccept,
                              "application/json");
   request->credentials_mode = network::mojom::CredentialsMode::kInclude;
@@ -81,7 +82,7 @@ void FetchWhoami(Profile* profile,
   raw_loader->DownloadToString(
       raw_factory,
       base::BindOnce(&OnWhoamiLoaded, std::move(loader), std::move(factory),
-                     std::move(callback)),
+                     whoami_url, std::move(callback)),
       kWhoamiMaxBodySize);
 }
 

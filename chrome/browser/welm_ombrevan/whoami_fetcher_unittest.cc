@@ -64,12 +64,11 @@ class FetchWhoamiTest : public ombrevan_test::BrowserWithProfilesTest {
  protected:
   std::optional<WhoamiResult> Fetch(const GURL& accounts_url) {
     std::optional<WhoamiResult> out;
-    FetchWhoami(MakeProfile(), accounts_url,
-                base::BindOnce(
-                    [](std::optional<WhoamiResult>* out, WhoamiResult result) {
-                      *out = std::move(result);
-                    },
-                    &out));
+    FetchWhoami(
+        MakeProfile(), accounts_url,
+        base::BindOnce([](std::optional<WhoamiResult>* out,
+                          WhoamiResult result) { *out = std::move(result); },
+                       &out));
     EXPECT_FALSE(out);
     env_.RunUntilIdle();
     return out;
@@ -107,7 +106,7 @@ TEST_F(FetchWhoamiTest, FailuresReadAsNotSignedIn) {
   const Case cases[] = {
       {"201", net::HTTP_CREATED, kSignedInReply},
       {"401", net::HTTP_UNAUTHORIZED, kSignedInReply},
-      {"over 64 KiB",  net::HTTP_OK,
+      {"over 64 KiB", net::HTTP_OK,
        std::string(kSignedInReply) + std::string(65536, ' ')},
       {"malformed", net::HTTP_OK, "{"},
   };
@@ -129,14 +128,35 @@ TEST_F(FetchWhoamiTest, FailuresReadAsNotSignedIn) {
   EXPECT_EQ(factory_.total_requests(), before);
 }
 
+TEST_F(FetchWhoamiTest, RedirectFailsInsteadOfBeingFollowed) {
+  constexpr char kElsewhere[] = "https://evil.example/whoami";
+  net::RedirectInfo redirect;
+  redirect.status_code = 302;
+  redirect.new_method = "GET";
+  redirect.new_url = GURL(kElsewhere);
+  network::TestURLLoaderFactory::Redirects redirects;
+  redirects.emplace_back(
+      redirect,
+      network::TestURLLoaderFactory::CreateURLResponseHead(net::HTTP_FOUND));
+  factory_.AddResponse(
+      GURL(kWhoamiUrl),
+      network::TestURLLoaderFactory::CreateURLResponseHead(net::HTTP_OK),
+      kSignedInReply, network::URLLoaderCompletionStatus(),
+      std::move(redirects));
+  factory_.AddResponse(kElsewhere, kSignedInReply);
+  std::optional<WhoamiResult> result =
+      Fetch(GURL("https://accounts.ombrevan.com/"));
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->signed_in);
+}
+
 TEST_F(FetchWhoamiTest, TimesOutAfterTenSeconds) {
   std::optional<WhoamiResult> out;
-  FetchWhoami(MakeProfile(), GURL("https://accounts.ombrevan.com/"),
-              base::BindOnce(
-                  [](std::optional<WhoamiResult>* out, WhoamiResult result) {
-                    *out = std::move(result);
-                  },
-                  &out));
+  FetchWhoami(
+      MakeProfile(), GURL("https://accounts.ombrevan.com/"),
+      base::BindOnce([](std::optional<WhoamiResult>* out,
+                        WhoamiResult result) { *out = std::move(result); },
+                     &out));
   env_.FastForwardBy(base::Seconds(9));
   EXPECT_FALSE(out);
   env_.FastForwardBy(base::Seconds(2));

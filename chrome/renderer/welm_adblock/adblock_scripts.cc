@@ -23,9 +23,11 @@ const scriptletGlobals = (() => {
 // Hands out each id and class name once in the life of the window: `seen`
 // is never cleared. Element members are read through this world's own
 // prototypes, because a page's form controls shadow same-named members of
-// their form ("id", "classList", ...) in every world.
+// their form ("id", "classList", ...) in every world; and only a function
+// counts as an earlier collector, since elements with that id or frames with
+// that name are properties of the window in every world too.
 const char kCollectScript[] = R"js((() => {
-  if (window.__welmAdblockCollect) return;
+  if (typeof window.__welmAdblockCollect === 'function') return;
   const getter = (proto, name) =>
       Object.getOwnPropertyDescriptor(proto, name).get;
   const idOf = getter(Element.prototype, 'id');

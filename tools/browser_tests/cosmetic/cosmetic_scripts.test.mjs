@@ -43,6 +43,10 @@ const CLOBBERING_PAGE = `<!doctype html><html><body>
 <form id="f" class="formy"><input name="id"><input name="classList">
 <input name="querySelectorAll"><input name="nodeType">
 <p id="inside" class="deep"></p></form><div class="after"></div></body></html>`;
+// Elements with an id are named properties of the window in every world.
+const NAMED_PAGE = `<!doctype html><html><body>
+<div id="__welmAdblockCollect" class="named"></div><p id="other"></p>
+</body></html>`;
 
 let server;
 let browser;
@@ -51,7 +55,9 @@ let url;
 before(async () => {
   server = createServer((request, response) => {
     response.setHeader('content-type', 'text/html; charset=utf-8');
-    response.end(request.url === '/clobbering' ? CLOBBERING_PAGE : PAGE);
+    response.end(request.url === '/clobbering' ? CLOBBERING_PAGE :
+                 request.url === '/named'      ? NAMED_PAGE :
+                                                 PAGE);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   url = `http://127.0.0.1:${server.address().port}/`;
@@ -154,6 +160,14 @@ test('form controls named after DOM members do not break the collector',
   });
   const [later] = await poll();
   assert.deepEqual(later.sort(), ['added', 'changed']);
+  await page.close();
+});
+
+test('an element named like the collector does not stop it', async () => {
+  const {page, poll} = await openCollectedPage('named');
+  const [classes, ids] = await poll();
+  assert.deepEqual(classes, ['named']);
+  assert.deepEqual(ids.sort(), ['__welmAdblockCollect', 'other']);
   await page.close();
 });
 

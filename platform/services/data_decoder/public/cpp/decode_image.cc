@@ -17,8 +17,8 @@
 namespace data_decoder {
 namespace {
 
-constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a,
-                                     '\n'};
+constexpr uint8_t kPngSignature[] = {0x89, 'P',  'N',  'G',
+                                     '\r', '\n', 0x1a, '\n'};
 
 bool IsPng(base::span<const uint8_t> bytes) {
   return bytes.size() >= sizeof(kPngSignature) &&
@@ -72,9 +72,9 @@ bool DecodeJpegInto(const uint8_t* data,
   // photo from ever being held at full size.
   info.scale_num = 1;
   info.scale_denom = 1;
-  while (info.scale_denom < max_scale_denom &&
-         static_cast<uint64_t>(info.image_width / info.scale_denom) *
-                 (info.image_height / info.scale_denom) >
+  while (info.scale_denom<max_scale_denom&& static_cast<uint64_t>(
+                              info.image_width / info.scale_denom) *
+                          (info.image_height / info.scale_denom)>
              kMaxDecodedPixels) {
     info.scale_denom *= 2;
   }
@@ -181,11 +181,9 @@ void DecodeImage(DataDecoder* decoder,
                                         max_size_in_bytes);
           },
           std::move(bytes), codec, shrink_to_fit, max_size_in_bytes),
-      base::BindOnce(
-          [](DecodeImageCallback callback, SkBitmap bitmap) {
-            std::move(callback).Run(bitmap);
-          },
-          std::move(callback)));
+      base::BindOnce([](DecodeImageCallback callback,
+                        SkBitmap bitmap) { std::move(callback).Run(bitmap); },
+                     std::move(callback)));
 }
 
 }  // namespace data_decoder
