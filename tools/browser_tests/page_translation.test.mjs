@@ -5,14 +5,11 @@
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
-import {execFileSync} from 'node:child_process';
 import {fileURLToPath} from 'node:url';
 
-const require = createRequire(import.meta.url);
-const {chromium} = require('playwright-core');
+import {startBrowserFixture} from './browser_fixture.mjs';
+
 const resources =
     join(dirname(fileURLToPath(import.meta.url)), '../../chrome/browser/resources');
 
@@ -30,26 +27,18 @@ const PAGE = `<!doctype html><html lang="hi-IN"><head><title>t</title>
 <p id="a">  नमस्ते  </p><p id="b">दुनिया</p><pre id="c">कोड</pre>
 <div id="many"></div></body></html>`;
 
-let server;
+let fixture;
 let browser;
 let url;
 
 before(async () => {
-  server = createServer((request, response) => {
-    response.setHeader('content-type', 'text/html; charset=utf-8');
-    response.end(PAGE);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  url = `http://127.0.0.1:${server.address().port}/`;
-  const executablePath =
-      execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'})
-          .trim();
-  browser = await chromium.launch({executablePath, headless: true});
+  fixture = await startBrowserFixture(() => PAGE);
+  url = fixture.url;
+  browser = fixture.browser;
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await fixture?.close();
 });
 
 async function openPage(setup = '') {

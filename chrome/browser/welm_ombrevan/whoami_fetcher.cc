@@ -38,11 +38,15 @@ constexpr net::NetworkTrafficAnnotationTag kWhoamiTrafficAnnotation =
 
 void OnWhoamiLoaded(std::unique_ptr<network::SimpleURLLoader> loader,
                     scoped_refptr<network::SharedURLLoaderFactory> factory,
+                    GURL url,
                     WhoamiCallback callback,
                     std::unique_ptr<std::string> body) {
   const network::mojom::URLResponseHead* head = loader->ResponseInfo();
-  const bool ok =
-      head && head->headers && head->headers->response_code() == 200 && body;
+  // A reply from anywhere else is not the account service's answer, even
+  // from a loader that followed a redirect despite the request's mode.
+  const bool ok = head && head->headers &&
+                  head->headers->response_code() == 200 && body &&
+                  loader->GetFinalURL() == url;
   loader.reset();
   std::move(callback).Run(ok ? ParseWhoamiReply(*body) : WhoamiResult());
 }

@@ -6,14 +6,11 @@
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
-import {execFileSync} from 'node:child_process';
 import {fileURLToPath} from 'node:url';
 
-const require = createRequire(import.meta.url);
-const {chromium} = require('playwright-core');
+import {startBrowserFixture} from '../browser_fixture.mjs';
+
 const source = readFileSync(
     join(dirname(fileURLToPath(import.meta.url)),
          '../../../chrome/renderer/welm_adblock/adblock_scripts.cc'),
@@ -48,28 +45,21 @@ const NAMED_PAGE = `<!doctype html><html><body>
 <div id="__welmAdblockCollect" class="named"></div><p id="other"></p>
 </body></html>`;
 
-let server;
+let fixture;
 let browser;
 let url;
 
 before(async () => {
-  server = createServer((request, response) => {
-    response.setHeader('content-type', 'text/html; charset=utf-8');
-    response.end(request.url === '/clobbering' ? CLOBBERING_PAGE :
-                 request.url === '/named'      ? NAMED_PAGE :
-                                                 PAGE);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  url = `http://127.0.0.1:${server.address().port}/`;
-  const executablePath =
-      execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'})
-          .trim();
-  browser = await chromium.launch({executablePath, headless: true});
+  fixture = await startBrowserFixture(
+      (path) => path === '/clobbering' ? CLOBBERING_PAGE :
+                path === '/named'      ? NAMED_PAGE :
+                                         PAGE);
+  url = fixture.url;
+  browser = fixture.browser;
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await fixture?.close();
 });
 
 // A page with the collector injected in an isolated world of its own; poll()
