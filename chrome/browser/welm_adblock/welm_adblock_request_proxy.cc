@@ -11,7 +11,6 @@
 #include "chrome/browser/content_settings/host_content_settings_map_factory.h"
 #include "chrome/browser/welm_adblock/welm_adblock_ads_settings.h"
 #include "chrome/browser/welm_adblock/welm_adblock_blocking_service.h"
-#include "chrome/browser/welm_adblock/welm_adblock_request_fields.h"
 #include "chrome/browser/welm_adblock/welm_adblock_service.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
@@ -191,9 +190,7 @@ AdblockInProgressRequest::AdblockInProgressRequest(
     const net::MutableNetworkTrafficAnnotationTag& traffic_annotation)
     : proxy_(proxy),
       request_(request),
-      resource_type_(internal::ResourceTypeOf(request)),
-      request_type_(resource_type_ ? RequestTypeForResourceType(*resource_type_)
-                                   : ""),
+      request_type_(RequestTypeForResourceType(request.resource_type)),
       traffic_annotation_(traffic_annotation),
       client_(client) {}
 
@@ -223,15 +220,12 @@ void AdblockInProgressRequest::Start() {
 bool AdblockInProgressRequest::ShouldCheck(const GURL& url) const {
   if (!url.SchemeIsHTTPOrHTTPS() || !request_.request_initiator)
     return false;
-  if (resource_type_
-          ? *resource_type_ == kMainFrameResourceType
-          : proxy_->type() ==
-                AdblockRequestProxy::URLLoaderFactoryType::kNavigation) {
+  if (request_.resource_type == kMainFrameResourceType) {
     return false;
   }
   std::optional<url::Origin> deciding_origin = proxy_->top_frame_origin();
-  if (!deciding_origin)
-    deciding_origin = internal::TrustedTopFrameOriginOf(request_);
+  if (!deciding_origin && request_.trusted_params)
+    deciding_origin = request_.trusted_params->isolation_info.top_frame_origin();
   if (!deciding_origin)
     deciding_origin = request_.request_initiator;
   return !IsAdsAllowedForUrl(proxy_->settings_map(), deciding_origin);
@@ -281,8 +275,8 @@ void AdblockInProgressRequest::CompleteWithError(int net_error) {
 void AdblockInProgressRequest::FailBlocked() {
   network::URLLoaderCompletionStatus status(net::ERR_BLOCKED_BY_CLIENT);
   // The page may collapse the element that made the request.
-  internal::SetCollapseInitiator(status);
-  internal::SetCompletionTime(status, base::TimeTicks::Now());
+  status.should_collapse_initiator = true;
+  status.completion_time = base::TimeTicks::Now();
   client_->OnComplete(status);
 }
 
@@ -304,8 +298,9 @@ void AdblockInProgressRequest::RespondWithStub(
   }
   network::URLLoaderCompletionStatus status(net::OK);
   status.decoded_body_length = static_cast<int64_t>(body.size());
-  internal::SetEncodedLengths(status, static_cast<int64_t>(body.size()));
-  internal::SetCompletionTime(status, base::TimeTicks::Now());
+  status.encoded_data_length = static_cast<int64_t>(body.size());
+  status.encoded_body_length = static_cast<int64_t>(body.size());
+  status.completion_time = base::TimeTicks::Now();
   client_->OnComplete(status);
 }
 

@@ -91,7 +91,6 @@ class AdblockInProgressRequest : public network::mojom::URLLoaderClient {
   SEQUENCE_CHECKER(sequence_checker_);
   const raw_ptr<AdblockRequestProxy> proxy_;
   const network::ResourceRequest request_;
-  const std::optional<int> resource_type_;
   const std::string request_type_;
   const net::MutableNetworkTrafficAnnotationTag traffic_annotation_;
   // Set while Start runs inside the page's CreateLoaderAndStart, where the page

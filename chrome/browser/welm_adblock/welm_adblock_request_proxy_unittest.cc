@@ -52,38 +52,12 @@ class RecordingClient : public network::mojom::URLLoaderClient {
   base::OnceClosure on_response;
 };
 
-// Sets the request's resource type where the stand-in's request carries one.
-template <typename Request>
-bool SetResourceType(Request& request, int type) {
-  if constexpr (requires { request.resource_type; }) {
-    request.resource_type = type;
-    return true;
-  } else {
-    return false;
-  }
-}
-
-// Puts a top-frame origin into the request's trusted parameters where the
-// stand-in carries them.
-template <typename Request>
-bool SetTrustedTopFrame(Request& request, const url::Origin& origin) {
-  if constexpr (requires { request.trusted_params; }) {
-    request.trusted_params.emplace();
-    request.trusted_params->isolation_info =
-        net::IsolationInfo::CreateForTopFrame(origin);
-    return true;
-  } else {
-    return false;
-  }
-}
-
-// The completion's collapse flag, where the stand-in's status carries one.
-template <typename Status>
-std::optional<bool> CollapseOf(const Status& status) {
-  if constexpr (requires { status.should_collapse_initiator; })
-    return status.should_collapse_initiator;
-  else
-    return std::nullopt;
+// Puts a top-frame origin into the request's trusted parameters.
+void SetTrustedTopFrame(network::ResourceRequest& request,
+                        const url::Origin& origin) {
+  request.trusted_params.emplace();
+  request.trusted_params->isolation_info =
+      net::IsolationInfo::CreateForTopFrame(origin);
 }
 
 class AdblockRequestProxyTest : public ::testing::Test {
@@ -110,7 +84,7 @@ class AdblockRequestProxyTest : public ::testing::Test {
     request.url = GURL(url);
     if (initiator)
       request.request_initiator = url::Origin::Create(GURL(*initiator));
-    SetResourceType(request, resource_type);
+    request.resource_type = resource_type;
     return request;
   }
 
@@ -188,7 +162,7 @@ TEST_F(AdblockRequestProxyTest, RequestsAreBlockedStubbedOrForwarded) {
     EXPECT_EQ(load.client->completions, 1);
     EXPECT_EQ(load.client->completion->error_code, c.error);
     const bool blocked = c.error == net::ERR_BLOCKED_BY_CLIENT;
-    EXPECT_EQ(CollapseOf(*load.client->completion).value_or(blocked), blocked);
+    EXPECT_EQ(load.client->completion->should_collapse_initiator, blocked);
   }
 }
 
@@ -257,10 +231,8 @@ TEST_F(AdblockRequestProxyTest, TrustedTopFrameDecidesWhenTheFactoryKnowsNone) {
   env_.AllowSite("https://allowed.example/");
   network::ResourceRequest request =
       Request("https://ads.example/x.js", "https://page.org/");
-  if (!SetTrustedTopFrame(
-          request, url::Origin::Create(GURL("https://allowed.example/"))))
-    GTEST_SKIP()
-        << "the stand-in's ResourceRequest carries no trusted parameters";
+  SetTrustedTopFrame(request,
+                     url::Origin::Create(GURL("https://allowed.example/")));
   auto no_top_frame =
       MakeFactory(FactoryType::kDocumentSubResource, std::nullopt);
   Load load = Start(*no_top_frame, request);
@@ -276,9 +248,6 @@ TEST_F(AdblockRequestProxyTest, TrustedTopFrameDecidesWhenTheFactoryKnowsNone) {
 }
 
 TEST_F(AdblockRequestProxyTest, ResourceTypesReachTheEngine) {
-  network::ResourceRequest probe;
-  if (!SetResourceType(probe, 0))
-    GTEST_SKIP() << "the stand-in's ResourceRequest carries no resource type";
   struct Case {
     const char* name;
     const char* url;
@@ -300,17 +269,6 @@ TEST_F(AdblockRequestProxyTest, ResourceTypesReachTheEngine) {
     EXPECT_EQ(Run(Request(c.url, "https://page.org/", c.resource_type)),
               c.reaches_network);
   }
-}
-
-TEST_F(AdblockRequestProxyTest,
-       NavigationFactoryWithoutResourceTypesLeavesNavigationsAlone) {
-  network::ResourceRequest probe;
-  if (SetResourceType(probe, 0))
-    GTEST_SKIP()
-        << "resource types are known: covered by ResourceTypesReachTheEngine";
-  auto factory = MakeFactory(FactoryType::kNavigation);
-  Load load = Start(*factory, Request("https://ads.example/"));
-  EXPECT_EQ(network_.total_requests(), 1);
 }
 
 TEST_F(AdblockRequestProxyTest, RedirectsToMatchedUrlsAreBlocked) {
@@ -434,7 +392,7 @@ TEST(AdblockRequestProxyNoEngineTest, RequestsAreForwardedAtOnce) {
   network::ResourceRequest request;
   request.url = GURL("https://ads.example/x.js");
   request.request_initiator = url::Origin::Create(GURL("https://page.org/"));
-  SetResourceType(request, 3);
+  request.resource_type = 3;
   auto loader = factory->CreateLoaderAndStart(
       request, &client, net::MutableNetworkTrafficAnnotationTag());
   EXPECT_EQ(network.total_requests(), 1);
