@@ -101,6 +101,9 @@ class WelmCaptionRecognizerTest : public testing::Test {
         context_.BindNewPipeAndPassReceiver());
   }
   ~WelmCaptionRecognizerTest() override {
+    // The test's recognisers are gone; let their self-owned receivers see the
+    // disconnect before the task environment drops what is still queued.
+    task_environment_.RunUntilIdle();
     mojo::SetDefaultProcessErrorHandler({});
   }
 
