@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/functional/bind.h"
+#include "chrome/browser/autocomplete/chrome_autocomplete_provider_client.h"
 #include "chrome/browser/chrome_browser_main_extra_parts.h"
 #include "chrome/browser/resources/page_translation_resources.h"
 #include "chrome/browser/search_engines/welm_search_engines_startup.h"
@@ -42,6 +43,7 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
 }
 
 void RegisterProfilePrefs(PrefRegistrySimple* registry) {
+  ChromeAutocompleteProviderClient::RegisterProfilePrefs(registry);
   RegisterWelmSearchEnginesProfilePrefs(registry);
   RegisterOmbrevanProfilePrefs(registry);
   welm_captions::RegisterPageTranslationProfilePrefs(registry);
