@@ -14,6 +14,7 @@
 #include "shell/models_road.h"
 #include "shell/text_preparation_road.h"
 #include "shell/translate_road.h"
+#include "shell/omnibox_road.h"
 #include "shell/xlit_road.h"
 
 namespace welm_shell {
@@ -36,6 +37,8 @@ const std::vector<std::string> kOmbrevanDemo = {};
 const std::vector<std::string> kTranslateDemo = {"--from=hi", "--to=en", "नमस्ते दुनिया।"};
 const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO_XLIT_DIR,
                                             "namaste", "duniya"};
+const std::vector<std::string> kOmniboxDemo = {
+    "--xlit-dir=" WELM_DEMO_XLIT_DIR, "--accept-languages=en-US,hi", "namaste"};
 const std::vector<std::string> kModelsDemo = {"status"};
 const std::vector<std::string> kPrepareDemo = {"--lang=hi", "नमस्ते, दुनिया! यह 2,500 रुपये का है।"};
 
@@ -115,6 +118,8 @@ const std::vector<Road>& Roads() {
       {"captions-engine",
        "[--models=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
        &RunCaptionsEngineRoad, &kCaptionsEngineDemo},
+      {"omnibox", "[--xlit-dir=DIR] [--accept-languages=LIST] TEXT  the omnibox's suggestions",
+       &RunOmniboxRoad, &kOmniboxDemo},
       {"ombrevan", "[--ombrevan-issuer=URL]  the account state; discovery against an issuer",
        &RunOmbrevanCommand, &kOmbrevanDemo},
       {"prepare", "--lang=hi|ta|bn|en TEXT  prepare a text for translation, step by step",

@@ -47,6 +47,9 @@ TEST_F(ShellTest, DemoRunsEveryRoadInItsProfile) {
   EXPECT_NE(result.output.find("== welm_shell prepare"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("failed"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("== welm_shell xlit"), std::string::npos) << result.output;
+  // The omnibox shows the Hindi suggestion with its language name.
+  EXPECT_NE(result.output.find("\tहिन्दी\t(transliteration)"), std::string::npos)
+      << result.output;
   EXPECT_TRUE(base::DirectoryExists(temp_dir_.GetPath().Append("Default")));
 }
 

@@ -10,8 +10,10 @@
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
 #include "base/time/time.h"
+#include "components/omnibox/browser/autocomplete_controller.h"
 #include "components/omnibox/browser/autocomplete_provider_client.h"
 #include "components/omnibox/browser/autocomplete_provider_listener.h"
+#include "components/omnibox/browser/searchbox.h"
 #include "components/omnibox/browser/xlit_engine.h"
 #include "components/omnibox/browser/xlit_paths.h"
 #include "components/omnibox/browser/xlit_test_util.h"
@@ -421,3 +423,82 @@ TEST_F(TransliterationProviderTest, DestroyedWhileRunning) {
 }
 
 }  // namespace
+
+// A synchronous search provider standing for the platform's own.
+class FixedSearchProvider : public AutocompleteProvider {
+ public:
+  FixedSearchProvider() : AutocompleteProvider(TYPE_SEARCH) {}
+  void Start(const AutocompleteInput& input, bool) override {
+    AutocompleteMatch match;
+    match.provider = this;
+    match.type = AutocompleteMatchType::SEARCH_WHAT_YOU_TYPED;
+    match.relevance = 1300;
+    match.allowed_to_be_default_match = true;
+    match.contents = input.text();
+    match.description = u"Search";
+    matches_ = {match};
+  }
+
+ private:
+  ~FixedSearchProvider() override = default;
+};
+
+class TransliterationInControllerTest : public TransliterationProviderTest {
+ protected:
+  std::unique_ptr<AutocompleteController> MakeController(int provider_types) {
+    auto client = std::make_unique<TestClient>();
+    client->service = &service_;
+    return std::make_unique<AutocompleteController>(std::move(client),
+                                                    provider_types);
+  }
+};
+
+TEST_F(TransliterationInControllerTest, DefaultProviderSetCarriesTheProvider) {
+  EXPECT_TRUE(DefaultOmniboxProviders() &
+              AutocompleteProvider::TYPE_TRANSLITERATION);
+  std::unique_ptr<AutocompleteController> with =
+      MakeController(DefaultOmniboxProviders());
+  ASSERT_EQ(with->providers().size(), 1u);
+  EXPECT_EQ(with->providers()[0]->type(),
+            AutocompleteProvider::TYPE_TRANSLITERATION);
+  EXPECT_TRUE(MakeController(AutocompleteProvider::TYPE_SEARCH)
+                  ->providers()
+                  .empty());
+}
+
+TEST_F(TransliterationInControllerTest, ResultKeepsOnlyTheLanguageName) {
+  std::unique_ptr<AutocompleteController> controller =
+      MakeController(DefaultOmniboxProviders());
+  controller->AddProviderForTesting(
+      base::MakeRefCounted<FixedSearchProvider>());
+  controller->Start(Input(u"namaste"));
+  env_.RunUntilIdle();
+  ASSERT_TRUE(controller->done());
+
+  const AutocompleteResult& result = controller->result();
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_EQ(result.match_at(0).contents, u"namaste");
+  EXPECT_TRUE(result.match_at(0).description.empty());
+  EXPECT_EQ(result.match_at(1).contents, kHindi);
+  EXPECT_EQ(result.match_at(1).description,
+            u"\u0939\u093F\u0928\u094D\u0926\u0940");
+  EXPECT_EQ(result.default_match(), &result.match_at(0));
+
+  std::vector<searchbox::mojom::AutocompleteMatch> records =
+      SearchboxHandler::CreateAutocompleteMatches(result);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_FALSE(records[0].is_transliteration);
+  EXPECT_TRUE(records[1].is_transliteration);
+  EXPECT_TRUE(records[1].is_search_type);
+}
+
+TEST_F(TransliterationInControllerTest, MarkNeedsTheLanguageName) {
+  AutocompleteMatch match;
+  match.type = AutocompleteMatchType::SEARCH_SUGGEST;
+  match.RecordAdditionalInfo(kTransliterationLanguageInfoKey, "hi");
+  EXPECT_FALSE(IsTransliterationMatch(match));
+  match.description = u"\u0939\u093F\u0928\u094D\u0926\u0940";
+  EXPECT_TRUE(IsTransliterationMatch(match));
+  match.additional_info.clear();
+  EXPECT_FALSE(IsTransliterationMatch(match));
+}

@@ -16,3 +16,10 @@ std::string AutocompleteMatch::GetAdditionalInfo(
   auto it = additional_info.find(property);
   return it == additional_info.end() ? std::string() : it->second;
 }
+
+// static
+bool AutocompleteMatch::IsSearchType(AutocompleteMatchType::Type type) {
+  return type == AutocompleteMatchType::SEARCH_WHAT_YOU_TYPED ||
+         type == AutocompleteMatchType::SEARCH_HISTORY ||
+         type == AutocompleteMatchType::SEARCH_SUGGEST;
+}

@@ -21,6 +21,8 @@ struct AutocompleteMatch {
   AutocompleteMatch& operator=(const AutocompleteMatch&);
   ~AutocompleteMatch();
 
+  static bool IsSearchType(AutocompleteMatchType::Type type);
+
   void RecordAdditionalInfo(const std::string& property,
                             const std::string& value);
   // The value of `property`, or empty.

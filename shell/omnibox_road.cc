@@ -1,0 +1,110 @@
+#include "shell/omnibox_road.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/memory/ptr_util.h"
+#include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/task/sequenced_task_runner.h"
+#include "chrome/browser/autocomplete/chrome_autocomplete_provider_client.h"
+#include "chrome/browser/profiles/profile.h"
+#include "components/omnibox/browser/autocomplete_controller.h"
+#include "components/omnibox/browser/searchbox.h"
+#include "components/omnibox/browser/xlit_paths.h"
+#include "components/prefs/pref_service.h"
+
+namespace welm_shell {
+
+namespace {
+
+// Waits for the controller to be done, prints its records and finishes.
+class OmniboxRun : public AutocompleteController::Observer {
+ public:
+  OmniboxRun(Profile* profile, base::OnceCallback<void(int)> done)
+      : controller_(std::make_unique<ChromeAutocompleteProviderClient>(profile),
+                    DefaultOmniboxProviders()),
+        done_(std::move(done)) {
+    controller_.AddObserver(this);
+  }
+  ~OmniboxRun() override { controller_.RemoveObserver(this); }
+
+  void Start(const std::u16string& text) {
+    AutocompleteInput input(
+        text, controller_.autocomplete_provider_client()->GetSchemeClassifier());
+    // Typed text, not keyword mode: the omnibox allows an exact keyword match
+    // only once the user has entered keyword mode.
+    input.set_allow_exact_keyword_match(false);
+    controller_.Start(input);
+    MaybeFinish();
+  }
+
+  // AutocompleteController::Observer:
+  void OnResultChanged(AutocompleteController*, bool) override {
+    MaybeFinish();
+  }
+
+ private:
+  void MaybeFinish() {
+    if (!controller_.done() || !done_) {
+      return;
+    }
+    for (const searchbox::mojom::AutocompleteMatch& record :
+         SearchboxHandler::CreateAutocompleteMatches(controller_.result())) {
+      std::printf("%d\t%s\t%s%s\n", record.relevance,
+                  base::UTF16ToUTF8(record.contents).c_str(),
+                  base::UTF16ToUTF8(record.description).c_str(),
+                  record.is_transliteration ? "\t(transliteration)" : "");
+    }
+    if (controller_.result().empty()) {
+      std::printf("no suggestions\n");
+    }
+    // The run owns the controller that is calling: finish after it returns.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](std::unique_ptr<OmniboxRun> run,
+                          base::OnceCallback<void(int)> done) {
+                         run.reset();
+                         std::move(done).Run(0);
+                       },
+                       base::WrapUnique(this), std::move(done_)));
+  }
+
+  AutocompleteController controller_;
+  base::OnceCallback<void(int)> done_;
+};
+
+}  // namespace
+
+void RunOmniboxRoad(const base::CommandLine& command_line,
+                    Profile* profile,
+                    base::OnceCallback<void(int)> done) {
+  std::vector<std::string> args = command_line.GetArgs();
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: welm_shell omnibox [--xlit-dir=DIR] "
+                         "[--accept-languages=LIST] TEXT\n");
+    std::move(done).Run(2);
+    return;
+  }
+  if (command_line.HasSwitch("xlit-dir")) {
+    // The engine reads the "indicxlit" directory inside the assets directory.
+    SetXlitAssetsDirectory(
+        command_line.GetSwitchValuePath("xlit-dir").DirName());
+  }
+  if (command_line.HasSwitch("accept-languages")) {
+    profile->GetPrefs()->SetString(
+        "intl.accept_languages",
+        command_line.GetSwitchValueASCII("accept-languages"));
+  }
+  std::vector<std::string> words(args.begin(), args.end());
+  auto* run = new OmniboxRun(profile, std::move(done));
+  run->Start(base::UTF8ToUTF16(base::JoinString(words, " ")));
+}
+
+}  // namespace welm_shell
