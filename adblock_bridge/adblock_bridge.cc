@@ -1,5 +1,6 @@
 #include "adblock_bridge/adblock_bridge.h"
 
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -17,8 +18,21 @@ adblock_str Str(std::string_view s) {
 }
 
 // Texts that are not UTF-8 are taken as empty where an operation says so.
-std::string_view Utf8OrEmpty(const std::string& s) {
-  return base::IsStringUTF8(s) ? std::string_view(s) : std::string_view();
+// Request texts are nearly always ASCII, which is checked eight bytes at a
+// time.
+std::string_view Utf8OrEmpty(std::string_view s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull)
+      break;
+  }
+  while (i < s.size() && !(static_cast<unsigned char>(s[i]) & 0x80))
+    ++i;
+  if (i == s.size())
+    return s;
+  return base::IsStringUTF8(s) ? s : std::string_view();
 }
 
 std::vector<adblock_str> Strs(const std::vector<std::string>& texts) {
@@ -256,18 +270,20 @@ void use_resource_storage(Engine& engine, const ResourceStorage& storage) {
   adblock_engine_use_resources(engine.raw(), storage.raw());
 }
 
-EngineMatch matches(const Engine& engine,
-                    const std::string& url,
-                    const std::string& hostname,
-                    const std::string& source_hostname,
-                    const std::string& request_type,
-                    bool third_party,
-                    const std::string& method) {
+namespace {
+
+EngineMatch Match(const Engine& engine,
+                  std::string_view url,
+                  std::string_view hostname,
+                  std::string_view source_hostname,
+                  std::string_view request_type,
+                  int third_party,
+                  std::string_view method) {
   adblock_request request{Str(Utf8OrEmpty(url)),
                           Str(Utf8OrEmpty(hostname)),
                           Str(Utf8OrEmpty(source_hostname)),
                           Str(Utf8OrEmpty(request_type)),
-                          third_party ? 1 : 0,
+                          third_party,
                           Str(Utf8OrEmpty(method))};
   adblock_match result;
   adblock_engine_match(engine.raw(), &request, &result);
@@ -283,6 +299,30 @@ EngineMatch matches(const Engine& engine,
   match.exception_filter = result.exception_filter;
   adblock_match_clear(&result);
   return match;
+}
+
+}  // namespace
+
+EngineMatch matches(const Engine& engine,
+                    const std::string& url,
+                    const std::string& hostname,
+                    const std::string& source_hostname,
+                    const std::string& request_type,
+                    bool third_party,
+                    const std::string& method) {
+  return Match(engine, url, hostname, source_hostname, request_type,
+               third_party ? 1 : 0, method);
+}
+
+EngineMatch matches_deciding_party(const Engine& engine,
+                                   std::string_view url,
+                                   std::string_view hostname,
+                                   std::string_view source_hostname,
+                                   std::string_view request_type,
+                                   std::string_view method) {
+  DCHECK(!hostname.empty() && !source_hostname.empty());
+  return Match(engine, url, hostname, source_hostname, request_type, -1,
+               method);
 }
 
 std::string url_cosmetic_resources(const Engine& engine,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct adblock_engine;
@@ -107,6 +108,16 @@ EngineMatch matches(const Engine& engine,
                     const std::string& request_type,
                     bool third_party,
                     const std::string& method);
+// As matches(), with the party left to the engine: it compares the registrable
+// domains of `hostname` and `source_hostname` (through the installed resolver,
+// see set_domain_resolver()) only when a filter asks, which few do. Both hosts
+// must be non-empty.
+EngineMatch matches_deciding_party(const Engine& engine,
+                                   std::string_view url,
+                                   std::string_view hostname,
+                                   std::string_view source_hostname,
+                                   std::string_view request_type,
+                                   std::string_view method);
 std::string url_cosmetic_resources(const Engine& engine,
                                    const std::string& url);
 std::vector<std::string> hidden_class_id_selectors(

@@ -25,15 +25,28 @@ std::vector<NetworkFilter> WithoutBadFilters(
   return kept;
 }
 
+FilterStore Compile(std::vector<NetworkFilter> filters) {
+  filters = WithoutBadFilters(std::move(filters));
+  ChooseIndexTokens(filters);
+  return FilterStore(filters);
+}
+
 }  // namespace
 
 Blocker::Blocker(std::vector<NetworkFilter> filters)
-    : filters_(WithoutBadFilters(std::move(filters))) {
-  ChooseIndexTokens(filters_);
+    : filters_(Compile(std::move(filters))) {
+  Index();
+}
+
+Blocker::Blocker(FilterStore filters) : filters_(std::move(filters)) {
+  Index();
+}
+
+void Blocker::Index() {
   std::vector<uint32_t> important, blocking, exceptions, redirects,
       redirect_exceptions;
   for (uint32_t i = 0; i < filters_.size(); ++i) {
-    const NetworkFilter& f = filters_[i];
+    const FilterRecord& f = filters_.record(i);
     if (f.Has(kFlagException)) {
       if (f.Has(kFlagGenericHide | kFlagElemHide))
         cosmetic_exceptions_.push_back(i);
@@ -56,13 +69,13 @@ Blocker::Blocker(std::vector<NetworkFilter> filters)
   redirect_exceptions_.Build(filters_, redirect_exceptions);
 }
 
-const NetworkFilter* Blocker::FirstMatch(const TokenIndex& index,
-                                         const Request& request) const {
-  const NetworkFilter* found = nullptr;
+int64_t Blocker::FirstMatch(const TokenIndex& index,
+                            const Request& request) const {
+  int64_t found = -1;
   index.Visit(request, [&](uint32_t id) {
-    if (!filters_[id].Matches(request))
+    if (!filters_.Matches(id, request))
       return false;
-    found = &filters_[id];
+    found = id;
     return true;
   });
   return found;
@@ -71,36 +84,40 @@ const NetworkFilter* Blocker::FirstMatch(const TokenIndex& index,
 BlockerResult Blocker::Check(const Request& request,
                              const ResourceStorage* resources) const {
   BlockerResult result;
-  const NetworkFilter* decider = FirstMatch(important_, request);
-  if (decider) {
+  int64_t decider = FirstMatch(important_, request);
+  if (decider >= 0) {
     result.important = true;
   } else {
     decider = FirstMatch(blocking_, request);
-    if (decider) {
-      if (const NetworkFilter* exception = FirstMatch(exceptions_, request)) {
+    if (decider >= 0) {
+      int64_t exception = FirstMatch(exceptions_, request);
+      if (exception >= 0) {
         result.has_exception = true;
-        result.exception = exception->text;
+        result.exception = filters_.Text(
+            filters_.record(static_cast<uint32_t>(exception)).text);
       }
     }
   }
-  result.matched = result.important || (decider && !result.has_exception);
-  if (!result.matched) {
-    if (decider)
-      result.filter = decider->text;
-    return result;
+  result.matched = result.important || (decider >= 0 && !result.has_exception);
+  if (decider >= 0) {
+    result.filter =
+        filters_.Text(filters_.record(static_cast<uint32_t>(decider)).text);
   }
-  result.filter = decider->text;
+  if (!result.matched)
+    return result;
 
   // The redirect with the highest priority that no exception cancels; the first
   // on a tie.
-  const NetworkFilter* best = nullptr;
+  const FilterRecord* best = nullptr;
   redirects_.Visit(request, [&](uint32_t id) {
-    const NetworkFilter& f = filters_[id];
+    const FilterRecord& f = filters_.record(id);
     if ((best && f.redirect_priority <= best->redirect_priority) ||
-        !f.Matches(request))
+        !filters_.Matches(id, request))
       return false;
+    const std::string_view name = filters_.Text(f.redirect);
     bool cancelled = redirect_exceptions_.Visit(request, [&](uint32_t e) {
-      return filters_[e].redirect == f.redirect && filters_[e].Matches(request);
+      return filters_.Text(filters_.record(e).redirect) == name &&
+             filters_.Matches(e, request);
     });
     if (!cancelled)
       best = &f;
@@ -108,8 +125,8 @@ BlockerResult Blocker::Check(const Request& request,
   });
   if (best && resources) {
     // A resource the list may not use is not served; the request stays blocked.
-    result.redirect =
-        resources->RedirectDataUrl(best->redirect, best->permission);
+    result.redirect = resources->RedirectDataUrl(filters_.Text(best->redirect),
+                                                 best->permission);
   }
   return result;
 }
@@ -121,8 +138,8 @@ bool Blocker::CosmeticExceptions(std::string_view url, bool& elemhide) const {
   Request request(url, {}, HostOfUrl(url), "main_frame", 0, "GET");
   bool generichide = false;
   for (uint32_t id : cosmetic_exceptions_) {
-    const NetworkFilter& f = filters_[id];
-    if (!f.Matches(request))
+    const FilterRecord& f = filters_.record(id);
+    if (!filters_.Matches(id, request))
       continue;
     generichide = true;
     elemhide = elemhide || f.Has(kFlagElemHide);

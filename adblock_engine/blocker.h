@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "adblock_engine/filter_store.h"
 #include "adblock_engine/network_filter.h"
 #include "adblock_engine/token_index.h"
 
@@ -29,8 +30,10 @@ struct BlockerResult {
 class Blocker {
  public:
   // Drops the filters that "badfilter" filters cancel, and the badfilters, then
-  // indexes the rest.
+  // compiles and indexes the rest.
   explicit Blocker(std::vector<NetworkFilter> filters);
+  // Indexes filters compiled before.
+  explicit Blocker(FilterStore filters);
   Blocker(const Blocker&) = delete;
   Blocker& operator=(const Blocker&) = delete;
 
@@ -41,13 +44,14 @@ class Blocker {
   // matches the page `url`; `elemhide` tells whether one with "elemhide" does.
   bool CosmeticExceptions(std::string_view url, bool& elemhide) const;
 
-  const std::vector<NetworkFilter>& filters() const { return filters_; }
+  const FilterStore& filters() const { return filters_; }
 
  private:
-  const NetworkFilter* FirstMatch(const TokenIndex& index,
-                                  const Request& request) const;
+  void Index();
+  // The first filter of `index` that matches, or -1.
+  int64_t FirstMatch(const TokenIndex& index, const Request& request) const;
 
-  std::vector<NetworkFilter> filters_;
+  FilterStore filters_;
   TokenIndex important_;
   TokenIndex blocking_;
   TokenIndex exceptions_;

@@ -2,8 +2,8 @@
 
 #include <libpsl.h>
 
+#include <array>
 #include <atomic>
-#include <mutex>
 #include <string>
 
 namespace adblock_core {
@@ -13,6 +13,9 @@ constexpr char kPublicSuffixList[] =
     "/usr/share/publicsuffix/public_suffix_list.dat";
 
 std::atomic<DomainResolverFn> g_resolver{nullptr};
+// Bumped when a resolver is installed, so that remembered answers of the one
+// before are not used.
+std::atomic<uint32_t> g_resolver_generation{0};
 
 const psl_ctx_t* Psl() {
   static const psl_ctx_t* const ctx = [] {
@@ -29,12 +32,41 @@ DomainRange Resolve(std::string_view host) {
   return PslDomainRange(host);
 }
 
+struct RememberedDomain {
+  std::string host;
+  DomainRange range;
+  uint32_t generation = UINT32_MAX;
+};
+
+// Direct-mapped: a miss costs one resolver call, as it did without.
+DomainRange CachedResolve(std::string_view host) {
+  constexpr size_t kSlots = 1024;
+  thread_local std::array<RememberedDomain, kSlots> remembered;
+  const uint32_t generation =
+      g_resolver_generation.load(std::memory_order_acquire);
+  uint64_t h = 14695981039346656037ull;
+  for (char c : host)
+    h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  RememberedDomain& slot = remembered[(h ^ (h >> 32)) & (kSlots - 1)];
+  if (slot.generation == generation && slot.host == host)
+    return slot.range;
+  DomainRange range = Resolve(host);
+  slot.host.assign(host);
+  slot.range = range;
+  slot.generation = generation;
+  return range;
+}
+
 }  // namespace
 
 bool SetDomainResolver(DomainResolverFn fn) {
   DomainResolverFn expected = nullptr;
-  return fn && g_resolver.compare_exchange_strong(expected, fn,
-                                                  std::memory_order_acq_rel);
+  if (!fn || !g_resolver.compare_exchange_strong(expected, fn,
+                                                 std::memory_order_acq_rel)) {
+    return false;
+  }
+  g_resolver_generation.fetch_add(1, std::memory_order_acq_rel);
+  return true;
 }
 
 bool IsIpLiteral(std::string_view host) {
@@ -65,14 +97,18 @@ DomainRange PslDomainRange(std::string_view host) {
 }
 
 std::string_view RegistrableDomain(std::string_view host) {
-  DomainRange range = Resolve(host);
+  DomainRange range = CachedResolve(host);
   if (range.start > range.end || range.end > host.size())
     return {};
   return host.substr(range.start, range.end - range.start);
 }
 
 std::string_view HostWithoutSuffix(std::string_view host) {
-  std::string_view domain = RegistrableDomain(host);
+  return HostWithoutSuffix(host, RegistrableDomain(host));
+}
+
+std::string_view HostWithoutSuffix(std::string_view host,
+                                   std::string_view domain) {
   if (domain.empty())
     return {};
   size_t dot = domain.find('.');

@@ -29,12 +29,16 @@ bool SetDomainResolver(DomainResolverFn fn);
 DomainRange PslDomainRange(std::string_view host);
 
 // The registrable domain of `host` (empty when it has none), through the
-// installed resolver.
+// installed resolver. Recent answers are remembered per thread, since the
+// resolver is costly and requests come from few sites.
 std::string_view RegistrableDomain(std::string_view host);
 
 // `host` without its public suffix ("a.example.co.uk" -> "a.example"), for
 // entity ("example.*") matching; empty when the host has no registrable domain.
 std::string_view HostWithoutSuffix(std::string_view host);
+// The same, given the host's registrable domain.
+std::string_view HostWithoutSuffix(std::string_view host,
+                                   std::string_view registrable_domain);
 
 // True for dotted IPv4 literals and IPv6 literals (with or without brackets).
 bool IsIpLiteral(std::string_view host);

@@ -4,21 +4,17 @@
 
 namespace adblock_core {
 
-Engine::Engine() {
-  Build({}, {});
-}
+Engine::Engine()
+    : blocker_(std::make_unique<Blocker>(FilterStore())),
+      cosmetics_(std::make_unique<CosmeticFilterCache>(
+          std::vector<CosmeticFilter>())) {}
 
-Engine::Engine(FilterSet set) {
-  Build(std::move(set.network), std::move(set.cosmetic));
-}
+Engine::Engine(FilterSet set)
+    : blocker_(std::make_unique<Blocker>(std::move(set.network))),
+      cosmetics_(
+          std::make_unique<CosmeticFilterCache>(std::move(set.cosmetic))) {}
 
 Engine::~Engine() = default;
-
-void Engine::Build(std::vector<NetworkFilter> network,
-                   std::vector<CosmeticFilter> cosmetic) {
-  blocker_ = std::make_unique<Blocker>(std::move(network));
-  cosmetics_ = std::make_unique<CosmeticFilterCache>(std::move(cosmetic));
-}
 
 BlockerResult Engine::Match(const Request& request) const {
   return blocker_->Check(request, resources_.get());
@@ -54,11 +50,12 @@ std::string Engine::Serialize() const {
 }
 
 bool Engine::Deserialize(std::string_view data) {
-  std::vector<NetworkFilter> network;
+  FilterStore network;
   std::vector<CosmeticFilter> cosmetic;
   if (!DeserializeFilters(data, network, cosmetic))
     return false;
-  Build(std::move(network), std::move(cosmetic));
+  blocker_ = std::make_unique<Blocker>(std::move(network));
+  cosmetics_ = std::make_unique<CosmeticFilterCache>(std::move(cosmetic));
   return true;
 }
 

@@ -51,9 +51,6 @@ class Engine {
   size_t cosmetic_filter_count() const { return cosmetics_->filters().size(); }
 
  private:
-  void Build(std::vector<NetworkFilter> network,
-             std::vector<CosmeticFilter> cosmetic);
-
   std::unique_ptr<Blocker> blocker_;
   std::unique_ptr<CosmeticFilterCache> cosmetics_;
   std::shared_ptr<const ResourceStorage> resources_;

@@ -1,7 +1,5 @@
 #include "adblock_engine/network_filter.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -253,11 +251,7 @@ bool DomainConstraint::Matches(std::string_view host) const {
   return include.empty() && include_entities.empty();
 }
 
-namespace {
-
-// Wildcard matcher with backtracking to the last "*"; "^" is a separator or the
-// end of the text. Without `anchored_start` the pattern may begin anywhere at
-// or after `pos`.
+// Backtracks to the last "*"; "^" is a separator or the end of the text.
 bool Glob(std::string_view pattern,
           std::string_view text,
           size_t pos,
@@ -294,88 +288,11 @@ bool Glob(std::string_view pattern,
   }
 }
 
-}  // namespace
-
 bool GlobMatchAt(std::string_view pattern,
                  std::string_view text,
                  size_t pos,
                  bool anchored_end) {
   return pos <= text.size() && Glob(pattern, text, pos, true, anchored_end);
-}
-
-struct NetworkFilter::LazyRegex {
-  std::once_flag once;
-  std::unique_ptr<re2::RE2> re;
-};
-
-NetworkFilter::NetworkFilter() = default;
-NetworkFilter::NetworkFilter(NetworkFilter&&) = default;
-NetworkFilter& NetworkFilter::operator=(NetworkFilter&&) = default;
-NetworkFilter::~NetworkFilter() = default;
-
-void NetworkFilter::PrepareRegex() {
-  if (Has(kFlagRegex) && !regex_)
-    regex_ = std::make_unique<LazyRegex>();
-}
-
-const re2::RE2* NetworkFilter::Regex() const {
-  if (!regex_)
-    return nullptr;
-  std::call_once(regex_->once, [this] {
-    re2::RE2::Options options;
-    options.set_log_errors(false);
-    options.set_case_sensitive(Has(kFlagMatchCase));
-    auto re = std::make_unique<re2::RE2>(pattern, options);
-    if (re->ok())
-      regex_->re = std::move(re);
-  });
-  return regex_->re.get();
-}
-
-bool NetworkFilter::MatchesPattern(const Request& request) const {
-  if (Has(kFlagMatchAll))
-    return true;
-  if (Has(kFlagRegex)) {
-    const re2::RE2* re = Regex();
-    return re && re2::RE2::PartialMatch(request.url, *re);
-  }
-  if (Has(kFlagHostnameOnly))
-    return IsSameOrSubdomain(request.host, pattern);
-  std::string_view url = Has(kFlagMatchCase) ? request.url : request.url_lower;
-  if (Has(kFlagPlain))
-    return url.find(pattern) != npos;
-  bool right = Has(kFlagRightAnchor);
-  if (Has(kFlagHostAnchor)) {
-    if (request.host_start == npos)
-      return false;
-    size_t end = request.host_start + request.host.size();
-    for (size_t p = request.host_start; p < end; ++p) {
-      if ((p == request.host_start || url[p - 1] == '.') &&
-          Glob(pattern, url, p, true, right))
-        return true;
-    }
-    return false;
-  }
-  return Glob(pattern, url, 0, Has(kFlagLeftAnchor), right);
-}
-
-bool NetworkFilter::Matches(const Request& request) const {
-  // Cheapest checks first: the party is decided once per request, and the
-  // sites a filter names rule out most requests more cheaply than its pattern
-  // (above all a regular expression) does.
-  if (!(types & request.type))
-    return false;
-  if (methods && !(methods & request.method))
-    return false;
-  if (excluded_methods & request.method)
-    return false;
-  if (Has(kFlagThirdParty) && !request.IsThirdParty())
-    return false;
-  if (Has(kFlagFirstParty) && request.IsThirdParty())
-    return false;
-  if (!domains.empty() && !domains.Matches(request.source_host))
-    return false;
-  return MatchesPattern(request);
 }
 
 std::string NetworkFilter::Key() const {
@@ -472,6 +389,87 @@ std::vector<uint32_t> RegexTokens(std::string_view re) {
 
 }  // namespace
 
+std::string RegexRequiredLiteral(std::string_view re, bool case_sensitive) {
+  std::string best, run;
+  auto end_run = [&] {
+    if (run.size() > best.size())
+      best = run;
+    run.clear();
+  };
+  int depth = 0;
+  for (size_t i = 0; i < re.size(); ++i) {
+    char c = re[i];
+    const bool top = depth == 0;
+    if (c == '\\') {
+      if (++i == re.size())
+        return {};
+      char d = re[i];
+      if (IsTokenChar(d) || d == '_') {
+        // Classes and assertions end a run; other escapes (\x41, \Q, \1,
+        // \pL, ...) stand for characters the scan does not decode.
+        if (std::string_view("dDwWsSbB").find(d) == npos)
+          return {};
+        end_run();
+      } else if (top && !(static_cast<unsigned char>(d) & 0x80)) {
+        run.push_back(d);
+      } else {
+        end_run();
+      }
+    } else if (c == '[') {
+      size_t j = i + 1;
+      if (j < re.size() && re[j] == '^')
+        ++j;
+      if (j < re.size() && re[j] == ']')
+        ++j;
+      while (j < re.size() && re[j] != ']')
+        j += re[j] == '\\' ? 2 : 1;
+      if (j >= re.size())
+        return {};
+      i = j;
+      end_run();
+    } else if (c == '(') {
+      // Inline flags could change the case rule of what follows.
+      if (i + 2 < re.size() && re[i + 1] == '?' &&
+          std::string_view(":P=!<").find(re[i + 2]) == npos) {
+        return {};
+      }
+      ++depth;
+      end_run();
+    } else if (c == ')') {
+      --depth;
+      end_run();
+    } else if (c == '|') {
+      if (depth == 0)
+        return {};
+      end_run();
+    } else if (c == '?' || c == '*' || c == '+' || c == '{') {
+      // The repeated or optional character is not required as it stands.
+      if (!run.empty())
+        run.pop_back();
+      end_run();
+      if (c == '{') {
+        size_t close = re.find('}', i);
+        if (close == npos)
+          return {};
+        i = close;
+      }
+    } else if (c == '.' || c == '^' || c == '$' ||
+               (static_cast<unsigned char>(c) & 0x80) || !top) {
+      end_run();
+    } else {
+      run.push_back(case_sensitive ? c : ToLowerAscii(c));
+    }
+  }
+  end_run();
+  if (best.size() < 3)
+    return {};
+  if (!case_sensitive) {
+    for (char& c : best)
+      c = ToLowerAscii(c);
+  }
+  return best;
+}
+
 std::vector<uint32_t> NetworkFilter::CandidateTokens() const {
   std::vector<uint32_t> tokens;
   if (Has(kFlagRegex))
@@ -524,7 +522,6 @@ ParseStatus ParseNetworkFilter(std::string_view line, NetworkFilter& out) {
       s.substr(1, s.size() - 2).find_first_of("\\^$.|?*+()[]{}") != npos) {
     out.flags |= kFlagRegex;
     out.pattern = std::string(s.substr(1, s.size() - 2));
-    out.PrepareRegex();
     return ParseStatus::kOk;
   }
   if (whole_regex)

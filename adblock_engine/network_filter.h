@@ -1,23 +1,16 @@
-// A network filter: its parsed form, the parser of one filter line and the
-// matcher of one request. Filters are immutable once parsed, apart from the
-// regular expression compiled on first use.
+// A network filter: its parsed form and the parser of one filter line. The
+// engine compiles parsed filters into a FilterStore, which matches them.
 
 #ifndef ADBLOCK_ENGINE_NETWORK_FILTER_H_
 #define ADBLOCK_ENGINE_NETWORK_FILTER_H_
 
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "adblock_engine/request.h"
-
-namespace re2 {
-class RE2;
-}
 
 namespace adblock_core {
 
@@ -86,7 +79,6 @@ struct NetworkFilter {
   IndexToken index_token;
 
   bool Has(uint32_t flag) const { return (flags & flag) != 0; }
-  bool Matches(const Request& request) const;
   // Token hashes of the pattern that bound a URL token exactly; the index picks
   // one of them.
   std::vector<uint32_t> CandidateTokens() const;
@@ -94,23 +86,6 @@ struct NetworkFilter {
   // Identity of the filter's meaning (everything but permission, text and
   // kFlagBadFilter), so that a "badfilter" finds the filters it cancels.
   std::string Key() const;
-
-  // Gives a kFlagRegex filter the slot its expression is compiled into on first
-  // use.
-  void PrepareRegex();
-
-  NetworkFilter();
-  NetworkFilter(NetworkFilter&&);
-  NetworkFilter& operator=(NetworkFilter&&);
-  ~NetworkFilter();
-
- private:
-  struct LazyRegex;
-
-  bool MatchesPattern(const Request& request) const;
-  const re2::RE2* Regex() const;
-
-  std::unique_ptr<LazyRegex> regex_;
 };
 
 enum class ParseStatus { kOk, kUnsupported, kInvalid };
@@ -119,11 +94,27 @@ enum class ParseStatus { kOk, kUnsupported, kInvalid };
 // options and malformed values give kUnsupported / kInvalid and no filter.
 ParseStatus ParseNetworkFilter(std::string_view line, NetworkFilter& out);
 
+// The longest run of ASCII characters that every match of the regular
+// expression `re` contains (lower-cased when `case_sensitive` is false), so
+// that a URL without it is ruled out before the expression runs. Empty when
+// there is none of at least 3 characters, or when the expression has inline
+// flags or escapes whose meaning the scan does not follow.
+std::string RegexRequiredLiteral(std::string_view re, bool case_sensitive);
+
 // Whether `c` is a "^" separator character.
 inline bool IsSeparatorChar(char c) {
   return !(IsTokenChar(c) || c == '_' || c == '-' || c == '.' ||
            static_cast<unsigned char>(c) >= 0x80);
 }
+
+// Wildcard match of `pattern` ("*", "^") against `text` from `pos`: starting
+// exactly there when `anchored_start`, else anywhere at or after it; ending at
+// the end of the text when `anchored_end`.
+bool Glob(std::string_view pattern,
+          std::string_view text,
+          size_t pos,
+          bool anchored_start,
+          bool anchored_end);
 
 // Wildcard match of `pattern` ("*", "^") against `text` starting exactly at
 // `pos`.

@@ -13,7 +13,8 @@ struct Scratch {
   std::string host;
   std::string source_host;
   std::vector<uint32_t> tokens;
-  std::vector<uint32_t> source_domains;
+  std::vector<uint64_t> source_domains;
+  std::vector<uint64_t> source_entities;
 };
 
 Scratch& ThreadScratch() {
@@ -25,6 +26,16 @@ void AssignLower(std::string& out, std::string_view in) {
   out.assign(in);
   for (char& c : out)
     c = ToLowerAscii(c);
+}
+
+void AppendSuffixHashes(std::string_view host, std::vector<uint64_t>& out) {
+  while (!host.empty()) {
+    out.push_back(DomainHash(host));
+    size_t dot = host.find('.');
+    if (dot == std::string_view::npos)
+      break;
+    host.remove_prefix(dot + 1);
+  }
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -117,6 +128,9 @@ Request::Request(std::string_view url_text,
   Scratch& scratch = ThreadScratch();
   AssignLower(scratch.url_lower, url_text);
   url_lower = scratch.url_lower;
+  url_is_ascii = std::all_of(url_text.begin(), url_text.end(), [](char c) {
+    return !(static_cast<unsigned char>(c) & 0x80);
+  });
   AssignLower(scratch.host,
               host_text.empty() ? HostOfUrl(url_text) : host_text);
   host = scratch.host;
@@ -141,14 +155,16 @@ Request::Request(std::string_view url_text,
   tokens = &scratch.tokens;
 
   scratch.source_domains.clear();
-  for (std::string_view d = source_host; !d.empty();) {
-    scratch.source_domains.push_back(TokenHash(d));
-    size_t dot = d.find('.');
-    if (dot == std::string_view::npos)
-      break;
-    d.remove_prefix(dot + 1);
-  }
+  AppendSuffixHashes(source_host, scratch.source_domains);
   source_domains = &scratch.source_domains;
+}
+
+std::string_view Request::SourceRegistrableDomain() const {
+  if (!source_domain_known_) {
+    source_domain_ = RegistrableDomain(source_host);
+    source_domain_known_ = true;
+  }
+  return source_domain_;
 }
 
 bool Request::IsThirdParty() const {
@@ -157,11 +173,24 @@ bool Request::IsThirdParty() const {
       third_party_ = 0;
     } else {
       std::string_view a = RegistrableDomain(host);
-      std::string_view b = RegistrableDomain(source_host);
+      std::string_view b = SourceRegistrableDomain();
       third_party_ = a.empty() || b.empty() ? host != source_host : a != b;
     }
   }
   return third_party_ != 0;
+}
+
+const std::vector<uint64_t>& Request::SourceEntities() const {
+  if (!source_entities_) {
+    std::vector<uint64_t>& entities = ThreadScratch().source_entities;
+    entities.clear();
+    if (!source_host.empty()) {
+      AppendSuffixHashes(
+          HostWithoutSuffix(source_host, SourceRegistrableDomain()), entities);
+    }
+    source_entities_ = &entities;
+  }
+  return *source_entities_;
 }
 
 }  // namespace adblock_core

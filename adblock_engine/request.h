@@ -72,6 +72,17 @@ inline uint32_t TokenHash(std::string_view token) {
   return h;
 }
 
+// FNV-1a (64 bits) over a lower-case site name; sites that filters name are
+// kept and compared as these.
+inline uint64_t DomainHash(std::string_view domain) {
+  uint64_t h = 14695981039346656037ull;
+  for (char c : domain) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 // Shortest token the index uses.
 inline constexpr size_t kMinTokenLength = 2;
 
@@ -91,6 +102,7 @@ struct Request {
 
   std::string_view url;        // as given
   std::string_view url_lower;  // lower-cased
+  bool url_is_ascii = true;
   std::string_view host;       // lower-cased
   std::string_view source_host;
   // Position of the host inside `url`, npos when it is not found there.
@@ -98,15 +110,25 @@ struct Request {
   RequestType type;
   uint16_t method = 0;
   const std::vector<uint32_t>* tokens = nullptr;
-  // Hashes of `source_host` and of each parent domain of it.
-  const std::vector<uint32_t>* source_domains = nullptr;
+  // DomainHash of `source_host` and of each parent domain of it, most specific
+  // first.
+  const std::vector<uint64_t>* source_domains = nullptr;
 
   // Decided on first use: comparing registrable domains is costly and few
   // filters ask.
   bool IsThirdParty() const;
+  // DomainHash of the initiator's host without its public suffix and of each
+  // parent of it, most specific first, for entity ("example.*") sites; worked
+  // out on first use.
+  const std::vector<uint64_t>& SourceEntities() const;
 
  private:
+  std::string_view SourceRegistrableDomain() const;
+
   mutable int third_party_ = -1;
+  mutable bool source_domain_known_ = false;
+  mutable std::string_view source_domain_;
+  mutable const std::vector<uint64_t>* source_entities_ = nullptr;
 };
 
 // Scheme-less host of a URL ("https://user@Example.com:8/x" -> "Example.com");

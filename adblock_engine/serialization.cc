@@ -9,29 +9,23 @@ namespace adblock_core {
 namespace {
 
 // Layout (little endian):
-//   header:  magic "WELMADB\0", u32 version, u32 reserved (0), u64 payload
-//   size, u64 checksum payload: u32 n, n network filters; u32 m, m cosmetic
-//   filters network: u32 flags, u32 types, u16 methods, u16 excluded methods,
-//   u8 permission,
-//            i32 redirect priority, str pattern, str redirect, domains, str
-//            text
+//   header:   magic "WELMADB\0", u32 version, u32 reserved (0), u64 payload
+//             size, u64 checksum
+//   payload:  network filters (FilterStore: u32 n, n records; u32 n, n bytes
+//             of texts; u32 n, n u64 site hashes); u32 m, m cosmetic filters
 //   cosmetic: u8 kind, u8 exception, u8 permission, str body, domains, str text
-//   domains: four lists (include, exclude, include entities, exclude entities);
-//   list: u32 n, n str str: u32 length, bytes (valid UTF-8)
+//   domains:  four lists (include, exclude, include entities, exclude
+//             entities); list: u32 n, n str; str: u32 length, bytes (UTF-8)
 constexpr char kMagic[8] = {'W', 'E', 'L', 'M', 'A', 'D', 'B', '\0'};
-constexpr uint16_t kAllMethods = (1u << 9) - 1;
 // Smallest encodings, so that counts can be bounded by the bytes left before
 // anything is reserved.
 constexpr size_t kMinStr = 4;
 constexpr size_t kMinDomains = 4 * 4;
-constexpr size_t kMinNetwork =
-    4 + 4 + 2 + 2 + 1 + 4 + 3 * kMinStr + kMinDomains;
 constexpr size_t kMinCosmetic = 3 + 2 * kMinStr + kMinDomains;
 
 class Writer {
  public:
   void U8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
-  void U16(uint16_t v) { Put(v, 2); }
   void U32(uint32_t v) { Put(v, 4); }
   void U64(uint64_t v) { Put(v, 8); }
   void Str(std::string_view s) {
@@ -79,7 +73,6 @@ class Reader {
     return v;
   }
   uint8_t U8() { return static_cast<uint8_t>(Get(1)); }
-  uint16_t U16() { return static_cast<uint16_t>(Get(2)); }
   uint32_t U32() { return static_cast<uint32_t>(Get(4)); }
   uint64_t U64() { return Get(8); }
 
@@ -160,24 +153,10 @@ uint64_t Checksum(std::string_view data) {
   return h * kMul;
 }
 
-std::string SerializeFilters(const std::vector<NetworkFilter>& network,
+std::string SerializeFilters(const FilterStore& network,
                              const std::vector<CosmeticFilter>& cosmetic) {
   Writer payload;
-  payload.U32(static_cast<uint32_t>(network.size()));
-  for (const NetworkFilter& f : network) {
-    payload.U32(f.flags);
-    payload.U32(f.types);
-    payload.U16(f.methods);
-    payload.U16(f.excluded_methods);
-    payload.U8(f.permission);
-    payload.U32(static_cast<uint32_t>(f.redirect_priority));
-    payload.Str(f.pattern);
-    payload.Str(f.redirect);
-    payload.Domains(f.domains);
-    payload.Str(f.text);
-    payload.U8(f.index_token.state);
-    payload.U32(f.index_token.token);
-  }
+  network.AppendTo(payload.out());
   payload.U32(static_cast<uint32_t>(cosmetic.size()));
   for (const CosmeticFilter& f : cosmetic) {
     payload.U8(static_cast<uint8_t>(f.kind));
@@ -197,7 +176,7 @@ std::string SerializeFilters(const std::vector<NetworkFilter>& network,
 }
 
 bool DeserializeFilters(std::string_view data,
-                        std::vector<NetworkFilter>& network_out,
+                        FilterStore& network_out,
                         std::vector<CosmeticFilter>& cosmetic_out) {
   if (data.size() < kSerializationHeaderSize ||
       std::memcmp(data.data(), kMagic, sizeof(kMagic)) != 0) {
@@ -215,35 +194,10 @@ bool DeserializeFilters(std::string_view data,
     return false;
   }
 
+  FilterStore network;
+  if (!FilterStore::Read(payload, network))
+    return false;
   Reader r(payload);
-  std::vector<NetworkFilter> network(r.Count(kMinNetwork));
-  for (NetworkFilter& f : network) {
-    f.flags = r.U32();
-    f.types = r.U32();
-    f.methods = r.U16();
-    f.excluded_methods = r.U16();
-    f.permission = r.U8();
-    f.redirect_priority = static_cast<int32_t>(r.U32());
-    f.pattern = r.Str();
-    f.redirect = r.Str();
-    r.Domains(f.domains);
-    f.text = r.Str();
-    uint8_t token_state = r.U8();
-    f.index_token.token = r.U32();
-    if (!r.ok() || (token_state != IndexToken::kFallback &&
-                    token_state != IndexToken::kToken)) {
-      return false;
-    }
-    f.index_token.state = static_cast<IndexToken::State>(token_state);
-    // Badfilters are applied at compile time and never stored.
-    if ((f.flags & ~kAllFlags) || f.Has(kFlagBadFilter) || !f.types ||
-        (f.types & ~kAllTypes) || (f.methods & ~kAllMethods) ||
-        (f.excluded_methods & ~kAllMethods) ||
-        (f.Has(kFlagRedirect | kFlagRedirectRule) && f.redirect.empty())) {
-      return false;
-    }
-    f.PrepareRegex();
-  }
   std::vector<CosmeticFilter> cosmetic(r.Count(kMinCosmetic));
   for (CosmeticFilter& f : cosmetic) {
     uint8_t kind = r.U8();

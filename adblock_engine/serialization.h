@@ -12,22 +12,22 @@
 #include <vector>
 
 #include "adblock_engine/cosmetic_filter.h"
-#include "adblock_engine/network_filter.h"
+#include "adblock_engine/filter_store.h"
 
 namespace adblock_core {
 
 // Bumped whenever the layout below changes; older data is refused and
 // recompiled.
-inline constexpr uint32_t kSerializationVersion = 1;
+inline constexpr uint32_t kSerializationVersion = 2;
 inline constexpr size_t kSerializationHeaderSize = 32;
 
-std::string SerializeFilters(const std::vector<NetworkFilter>& network,
+std::string SerializeFilters(const FilterStore& network,
                              const std::vector<CosmeticFilter>& cosmetic);
 
 // False, with the outputs untouched, unless `data` is exactly one well-formed
 // serialisation.
 bool DeserializeFilters(std::string_view data,
-                        std::vector<NetworkFilter>& network,
+                        FilterStore& network,
                         std::vector<CosmeticFilter>& cosmetic);
 
 uint64_t Checksum(std::string_view data);

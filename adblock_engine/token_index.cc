@@ -38,23 +38,22 @@ void ChooseIndexTokens(std::vector<NetworkFilter>& filters) {
   }
 }
 
-void TokenIndex::Build(const std::vector<NetworkFilter>& filters,
+void TokenIndex::Build(const FilterStore& filters,
                        const std::vector<uint32_t>& members) {
   std::vector<std::pair<uint32_t, Entry>> by_token;
   std::vector<std::pair<uint32_t, Entry>> by_source_domain;
   by_token.reserve(members.size());
   fallback_.clear();
   for (uint32_t id : members) {
-    const NetworkFilter& filter = filters[id];
-    const DomainConstraint& domains = filter.domains;
+    const FilterRecord& filter = filters.record(id);
     const Entry entry{id, filter.types};
-    if (filter.index_token.state == IndexToken::kToken) {
-      by_token.emplace_back(filter.index_token.token, entry);
-    } else if (!domains.include.empty() && domains.include_entities.empty()) {
+    if (filter.token_state == IndexToken::kToken) {
+      by_token.emplace_back(filter.token, entry);
+    } else if (filter.domain_counts[0] && !filter.domain_counts[2]) {
       // Such a filter can only match a request whose initiator is one of the
       // included domains or under one.
-      for (const std::string& domain : domains.include)
-        by_source_domain.emplace_back(TokenHash(domain), entry);
+      for (uint64_t domain : filters.Included(filter))
+        by_source_domain.emplace_back(static_cast<uint32_t>(domain), entry);
     } else {
       fallback_.push_back(entry);
     }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "adblock_engine/filter_store.h"
 #include "adblock_engine/network_filter.h"
 #include "adblock_engine/request.h"
 
@@ -25,8 +26,7 @@ void ChooseIndexTokens(std::vector<NetworkFilter>& filters);
 class TokenIndex {
  public:
   // Indexes `members` (positions in `filters`) under their chosen tokens.
-  void Build(const std::vector<NetworkFilter>& filters,
-             const std::vector<uint32_t>& members);
+  void Build(const FilterStore& filters, const std::vector<uint32_t>& members);
 
   // Calls `visit(filter_position)` for the filters of the request's type under
   // its URL tokens, under its initiator's domains and in the fallback bucket,
@@ -59,14 +59,13 @@ class TokenIndex {
     // (key, entry) pairs; a filter may sit under several keys.
     void Build(std::vector<std::pair<uint32_t, Entry>> entries);
 
-    template <typename Fn>
-    bool Visit(const std::vector<uint32_t>& keys,
-               uint32_t type,
-               Fn& visit) const {
+    // Site hashes are filed under their low 32 bits.
+    template <typename Key, typename Fn>
+    bool Visit(const std::vector<Key>& keys, uint32_t type, Fn& visit) const {
       if (keys_.empty())
         return false;
-      for (uint32_t key : keys) {
-        uint32_t k = Find(key);
+      for (Key key : keys) {
+        uint32_t k = Find(static_cast<uint32_t>(key));
         if (k == kNoBucket)
           continue;
         for (uint32_t i = offsets_[k]; i < offsets_[k + 1]; ++i) {

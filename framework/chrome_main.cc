@@ -5,7 +5,9 @@
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "chrome/browser/chrome_browser_main.h"
+#include "chrome/browser/chrome_content_browser_client.h"
 #include "chrome/browser/speech/speech_utility_process_host.h"
+#include "chrome/renderer/chrome_content_renderer_client.h"
 #include "chrome/services/speech/speech_recognition_service_main.h"
 #include "framework/welm_browser_hooks.h"
 #include "shell/shell_roads.h"
@@ -31,6 +33,13 @@ int ChromeMain(int argc, const char** argv) {
   // The speech utility process runs from the framework, as the platform's helper processes do.
   speech::SetSpeechRecognitionServiceMain(
       base::BindRepeating(&speech::RunSpeechRecognitionService));
-  return chrome::RunBrowser(*command_line, welm::MakeBrowserHooks(),
-                            base::BindOnce(&RunShellRoad, command_line));
+  ChromeContentBrowserClient browser_client;
+  ChromeContentRendererClient renderer_client;
+  content::SetBrowserClient(&browser_client);
+  content::SetContentRendererClient(&renderer_client);
+  const int exit_code = chrome::RunBrowser(*command_line, welm::MakeBrowserHooks(),
+                                           base::BindOnce(&RunShellRoad, command_line));
+  content::SetContentRendererClient(nullptr);
+  content::SetBrowserClient(nullptr);
+  return exit_code;
 }

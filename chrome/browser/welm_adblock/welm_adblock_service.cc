@@ -88,6 +88,16 @@ adblock::EngineMatch MatchRequest(const adblock::Engine& engine,
                                   const url::Origin& initiator,
                                   const std::string& request_type,
                                   const std::string& method) {
+  // Between two hosts of ordinary URLs the engine's party rule is the
+  // platform's (over the platform's registrable domains, installed once), and
+  // the engine asks only when a filter does; the rest is decided here.
+  [[maybe_unused]] static const bool resolver = adblock::set_domain_resolver();
+  if (url.is_valid() && url.IsStandard() && !url.SchemeIsFile() &&
+      url.has_host() && !initiator.opaque() && !initiator.host().empty()) {
+    return adblock::matches_deciding_party(engine, url.spec(), url.host_piece(),
+                                           initiator.host(), request_type,
+                                           method);
+  }
   const bool third_party = !net::registry_controlled_domains::SameDomainOrHost(
       url, initiator,
       net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);

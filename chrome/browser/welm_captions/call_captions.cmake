@@ -9,7 +9,7 @@ welm_component(welm_call_captions
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/call_captions_tab_helper.cc
   PUBLIC_DEPS base mojo url welm_captions_mojom welm_captions_state
-    content_platform chrome_media_webrtc_platform
+    content_platform chrome_media_webrtc_platform content_browser
   DEPS welm_captions_browser welm_captions_engine welm_apple_speech_bridge
     chrome_browser_speech chrome_platform prefs)
 

@@ -11,6 +11,7 @@
 #include "chrome/browser/speech/chrome_speech_recognition_service.h"
 #include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
 #include "chrome/browser/welm_captions/apple_captioner.h"
+#include "content/browser/media/media_web_contents_observer.h"
 #include "chrome/browser/welm_captions/apple_speech_library.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
@@ -19,6 +20,24 @@
 #include "content/public/browser/web_contents.h"
 
 namespace welm_captions {
+namespace {
+
+// Hands the rectangles that the tab's media players report to its controller.
+class VideoRectHook final
+    : public content::MediaWebContentsObserver::WelmVideoRectHook {
+ public:
+  void OnVideoRect(content::WebContents* web_contents,
+                   const content::MediaPlayerId& player,
+                   const std::optional<gfx::Rect>& rect) override {
+    if (auto* controller =
+            CallCaptionsTabHelper::FromWebContents(web_contents)) {
+      controller->OnVideoRect(player, rect);
+    }
+  }
+};
+
+}  // namespace
+
 namespace {
 
 // Eligibility windows of media that has stopped being audible.
@@ -107,6 +126,10 @@ CallCaptionsTabHelper::CallCaptionsTabHelper(content::WebContents* web_contents)
   main_origin_ = web_contents->GetPrimaryMainFrame()->GetLastCommittedOrigin();
   media_table_.SetTabMuted(web_contents->IsAudioMuted(),
                            base::TimeTicks::Now());
+  if (!content::MediaWebContentsObserver::GetWelmVideoRectHook()) {
+    content::MediaWebContentsObserver::SetWelmVideoRectHook(
+        std::make_unique<VideoRectHook>());
+  }
   AppleSpeechLibrary::PostStartLoadingOnce();
 }
 
@@ -475,6 +498,24 @@ void CallCaptionsTabHelper::MediaDestroyed(const content::MediaPlayerId& id) {
 void CallCaptionsTabHelper::DidUpdateAudioMutingState(bool muted) {
   media_table_.SetTabMuted(muted, base::TimeTicks::Now());
   AfterMediaEvent();
+}
+
+void CallCaptionsTabHelper::RetryMacCaptioners() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // A retry may report a state change that removes a tap: walk a copy and
+  // skip the taps that are gone.
+  std::vector<const Tap*> taps;
+  for (const std::unique_ptr<Tap>& tap : taps_) {
+    taps.push_back(tap.get());
+  }
+  for (const Tap* tap : taps) {
+    auto it = std::find_if(
+        taps_.begin(), taps_.end(),
+        [tap](const std::unique_ptr<Tap>& live) { return live.get() == tap; });
+    if (it != taps_.end()) {
+      (*it)->captioner->Retry();
+    }
+  }
 }
 
 void CallCaptionsTabHelper::OnVideoRect(const content::MediaPlayerId& player,

@@ -155,6 +155,13 @@ class CallCaptionsTabHelper
                        const std::string& language);
   void OnLanguageIdentified(const std::string& language, bool declared);
 
+  // Retries the operating system's recognisers, in tap order (after a failed
+  // speech-asset install).
+  void RetryMacCaptioners();
+  // The tab's profile is off the record: choices made for it are kept for the
+  // run only.
+  bool off_the_record() const { return off_the_record_; }
+
   // Hook of the media-player observer host.
   void OnVideoRect(const content::MediaPlayerId& player,
                    const std::optional<gfx::Rect>& rect);

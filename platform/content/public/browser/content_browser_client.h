@@ -1,7 +1,7 @@
 // Stand-in for the platform's content::ContentBrowserClient: the embedder's
-// hooks into the content layer. Only the URL-loader-factory and WebSocket
-// interception hooks are stood in; the defaults intercept nothing. Called on
-// the UI thread.
+// hooks into the content layer: URL-loader-factory and WebSocket interception,
+// navigation throttles, the frame binders and the prerendering binder
+// policies. The defaults add nothing. Called on the UI thread.
 #ifndef CONTENT_PUBLIC_BROWSER_CONTENT_BROWSER_CLIENT_H_
 #define CONTENT_PUBLIC_BROWSER_CONTENT_BROWSER_CLIENT_H_
 
@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "content/public/browser/mojo_binder_policy_map.h"
+#include "content/public/browser/navigation_throttle.h"
+#include "mojo/public/cpp/bindings/binder_map.h"
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "net/base/isolation_info.h"
 #include "net/cookies/site_for_cookies.h"
@@ -21,6 +24,7 @@ class Profile;
 
 namespace content {
 
+class NavigationHandle;
 class RenderFrameHost;
 
 class ContentBrowserClient {
@@ -73,7 +77,26 @@ class ContentBrowserClient {
       mojo::PendingRemote<network::mojom::WebSocketHandshakeClient>
           handshake_client,
       mojo::PendingRemote<network::mojom::TrustedHeaderClient> header_client) {}
+
+  // The throttles of one navigation, in the order they are asked.
+  virtual NavigationThrottles CreateThrottlesForNavigation(
+      NavigationHandle* handle) {
+    return {};
+  }
+
+  // The binders of the interfaces a frame's document may ask the browser for.
+  virtual void RegisterBrowserInterfaceBindersForFrame(
+      RenderFrameHost* render_frame_host,
+      mojo::BinderMapWithContext<RenderFrameHost*>* map) {}
+
+  // How a same-origin prerendering page's requests are treated.
+  virtual void RegisterMojoBinderPoliciesForSameOriginPrerendering(
+      MojoBinderPolicyMap& policy_map) {}
 };
+
+// The process's client (none by default). Set once at start-up.
+void SetBrowserClient(ContentBrowserClient* client);
+ContentBrowserClient* GetBrowserClient();
 
 }  // namespace content
 

@@ -1,0 +1,107 @@
+// The compiled network filters in flat form: fixed-size records over one pool
+// of texts and one pool of site hashes. The same arrays are the serialised
+// form, so a restore validates them and copies three blocks instead of
+// allocating per filter. Immutable once built, apart from regular expressions
+// compiled on first use (thread-safe).
+
+#ifndef ADBLOCK_ENGINE_FILTER_STORE_H_
+#define ADBLOCK_ENGINE_FILTER_STORE_H_
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adblock_engine/network_filter.h"
+#include "adblock_engine/request.h"
+
+namespace re2 {
+class RE2;
+}
+
+namespace adblock_core {
+
+struct TextSpan {
+  uint32_t offset = 0;
+  uint32_t size = 0;
+};
+
+// Plain data, no padding, stored as it is in memory (little endian).
+struct FilterRecord {
+  uint32_t flags = 0;
+  uint32_t types = 0;
+  uint16_t methods = 0;
+  uint16_t excluded_methods = 0;
+  uint8_t permission = 0;
+  uint8_t token_state = 0;  // IndexToken::State
+  uint16_t reserved = 0;
+  int32_t redirect_priority = 0;
+  uint32_t token = 0;
+  TextSpan pattern;
+  TextSpan redirect;
+  TextSpan text;
+  // Into the hash pool: `domain_counts` sorted hashes each of included,
+  // excluded, included entity and excluded entity sites, in that order.
+  uint32_t domains = 0;
+  uint32_t domain_counts[4] = {0, 0, 0, 0};
+
+  bool Has(uint32_t flag) const { return (flags & flag) != 0; }
+  bool HasDomains() const {
+    return (domain_counts[0] | domain_counts[1] | domain_counts[2] |
+            domain_counts[3]) != 0;
+  }
+};
+
+class FilterStore {
+ public:
+  FilterStore();
+  // `filters` must have their index tokens chosen.
+  explicit FilterStore(const std::vector<NetworkFilter>& filters);
+  FilterStore(FilterStore&&);
+  FilterStore& operator=(FilterStore&&);
+  ~FilterStore();
+
+  size_t size() const { return records_.size(); }
+  const FilterRecord& record(uint32_t id) const { return records_[id]; }
+  std::string_view Text(TextSpan span) const {
+    return std::string_view(strings_).substr(span.offset, span.size);
+  }
+  // The included sites' hashes of a filter.
+  std::span<const uint64_t> Included(const FilterRecord& f) const {
+    return {hashes_.data() + f.domains, f.domain_counts[0]};
+  }
+
+  bool Matches(uint32_t id, const Request& request) const;
+
+  // Appends the store's serialised form.
+  void AppendTo(std::string& out) const;
+  // Reads a store from the front of `data`, advancing it; false (and `out`
+  // untouched) unless every record, span and hash list is well-formed.
+  static bool Read(std::string_view& data, FilterStore& out);
+
+ private:
+  struct LazyRegex;
+
+  bool MatchesPattern(const FilterRecord& f, const Request& request) const;
+  bool MatchesDomains(const FilterRecord& f, const Request& request) const;
+  // Whether the request may match the regular expression filter `id`, then
+  // whether it does.
+  bool PassesRegexPrefilter(uint32_t id, const Request& request) const;
+  bool MatchesRegex(uint32_t id, const Request& request) const;
+  LazyRegex& RegexSlot(uint32_t id) const;
+  // Gives every regular expression filter its lazily compiled slot.
+  void PrepareRegexes();
+
+  std::vector<FilterRecord> records_;
+  std::string strings_;
+  std::vector<uint64_t> hashes_;
+  // Sorted ids of the regular expression filters, and their slots.
+  std::vector<uint32_t> regex_ids_;
+  std::unique_ptr<LazyRegex[]> regexes_;
+};
+
+}  // namespace adblock_core
+
+#endif  // ADBLOCK_ENGINE_FILTER_STORE_H_

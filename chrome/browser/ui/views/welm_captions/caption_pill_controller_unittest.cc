@@ -1,0 +1,742 @@
+#include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/run_loop.h"
+#include "base/scoped_observation.h"
+#include "base/test/task_environment.h"
+#include "chrome/browser/browser_process.h"
+#include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
+#include "chrome/browser/platform_util.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/speech/chrome_speech_recognition_service.h"
+#include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/views/frame/browser_view.h"
+#include "chrome/browser/ui/views/welm_captions/caption_box_view.h"
+#include "chrome/browser/ui/views/welm_captions/caption_button_view.h"
+#include "chrome/browser/ui/views/welm_captions/caption_history_panel.h"
+#include "chrome/browser/ui/views/welm_captions/caption_pill_controller_strings.h"
+#include "chrome/browser/ui/views/welm_captions/caption_pill_view.h"
+#include "chrome/browser/welm_captions/call_captions_tab_helper.h"
+#include "chrome/browser/welm_captions/caption_model_store.h"
+#include "chrome/browser/welm_captions/caption_translation_routing.h"
+#include "chrome/browser/welm_captions/captions_prefs.h"
+#include "components/prefs/testing_pref_service.h"
+#include "content/public/browser/web_contents.h"
+#include "crypto/sha2.h"
+#include "gtest/gtest.h"
+#include "services/network/public/cpp/weak_wrapper_shared_url_loader_factory.h"
+#include "services/network/test/test_url_loader_factory.h"
+#include "ui/base/l10n/l10n_util.h"
+#include "ui/base/models/simple_menu_model.h"
+#include "ui/gfx/geometry/rect.h"
+#include "ui/views/controls/button/md_text_button.h"
+#include "ui/views/controls/label.h"
+#include "ui/views/controls/menu/menu_runner.h"
+#include "ui/views/widget/widget.h"
+
+namespace welm_captions {
+namespace {
+
+constexpr char kModelsUrl[] = "https://models.example/captions/";
+
+class TestBrowserProcess : public BrowserProcess {
+ public:
+  TestBrowserProcess() { RegisterCaptionPrefs(local_state_.registry()); }
+  PrefService* local_state() override { return &local_state_; }
+  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
+      override {
+    return nullptr;
+  }
+  const char* GetApplicationLocale() override { return "en"; }
+
+  TestingPrefServiceSimple& prefs() { return local_state_; }
+
+ private:
+  TestingPrefServiceSimple local_state_;
+};
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex.push_back(kDigits[c >> 4]);
+    hex.push_back(kDigits[c & 0xf]);
+  }
+  return hex;
+}
+
+// One file per pack, sized so that the pack of id `i` has (i + 1) * 1.5 MB.
+std::string PackContents(int32_t pack) {
+  return std::string(static_cast<size_t>(pack + 1) * 1'500'000,
+                     static_cast<char>('a' + pack));
+}
+
+std::string PackFileName(int32_t pack) {
+  return "pack" + std::to_string(pack) + ".bin";
+}
+
+std::vector<ModelPackManifest> TestManifest() {
+  const char* names[] = {"captions", "to_english", "from_english",
+                         "language_id"};
+  std::vector<ModelPackManifest> manifest;
+  for (int32_t id = 0; id < 4; ++id) {
+    const std::string contents = PackContents(id);
+    manifest.emplace_back(
+        id, names[id],
+        std::vector<ModelFileManifest>{
+            {PackFileName(id), static_cast<int64_t>(contents.size()),
+             Hex(crypto::SHA256HashString(contents))}});
+  }
+  return manifest;
+}
+
+std::u16string Message(int id) {
+  return l10n_util::GetStringUTF16(id);
+}
+
+class CaptionPillControllerTest : public testing::Test {
+ protected:
+  CaptionPillControllerTest() {
+    g_browser_process = &browser_process_;
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    EXPECT_TRUE(dir_.CreateUniqueTempDir());
+    EXPECT_TRUE(models_.CreateUniqueTempDir());
+    profile_ = std::make_unique<Profile>(dir_.GetPath(), nullptr, nullptr);
+    platform_util::ResetLastOpenedExternalUrlForTesting();
+  }
+
+  ~CaptionPillControllerTest() override {
+    controller_.reset();
+    CloseWindow();
+    store_.reset();
+    task_environment_.RunUntilIdle();
+    speech::ChromeSpeechRecognitionService::DestroyForProfile(profile_.get());
+    speech::SpeechRecognitionClientBrowserInterface::DestroyForProfile(
+        profile_.get());
+    profile_.reset();
+    ResetCaptionRunOnlyPrefsForTesting();
+    g_browser_process = nullptr;
+  }
+
+  // A store over the test manifest whose packs in `ready` are on disk.
+  void CreateStore(const std::vector<int32_t>& ready) {
+    const std::vector<ModelPackManifest> manifest = TestManifest();
+    for (int32_t pack : ready) {
+      const base::FilePath path =
+          models_.GetPath().Append(PackFileName(pack));
+      ASSERT_TRUE(base::WriteFile(path, PackContents(pack)));
+      std::string marker = PackFileName(pack) + " " +
+                           manifest[pack].files[0].sha256 + "\n";
+      ASSERT_TRUE(base::WriteFile(
+          models_.GetPath().Append(".ready-" + manifest[pack].name), marker));
+    }
+    store_ = std::make_unique<CaptionModelStore>(
+        models_.GetPath(),
+        base::MakeRefCounted<network::WeakWrapperSharedURLLoaderFactory>(
+            &url_loader_factory_),
+        GURL(kModelsUrl), manifest, TRAFFIC_ANNOTATION_FOR_TESTS, nullptr);
+    for (int32_t pack = 0; pack < 4; ++pack) {
+      while (store_->GetState(pack) == kPackNotScanned) {
+        task_environment_.RunUntilIdle();
+      }
+    }
+    for (int32_t pack : ready) {
+      ASSERT_EQ(store_->GetState(pack), kPackReady);
+    }
+  }
+
+  // Answers the pending download of `pack` and waits for the store to settle.
+  void ServePack(int32_t pack) {
+    ASSERT_TRUE(url_loader_factory_.SimulateResponseForPendingRequest(
+        kModelsUrl + PackFileName(pack), PackContents(pack)));
+    WaitForState(pack, kPackReady);
+  }
+  void FailPack(int32_t pack) {
+    ASSERT_TRUE(url_loader_factory_.SimulateResponseForPendingRequest(
+        kModelsUrl + PackFileName(pack), "", net::HTTP_NOT_FOUND));
+    WaitForState(pack, kPackFailed);
+  }
+  void WaitForState(int32_t pack, int32_t state) {
+    while (store_->GetState(pack) != state) {
+      task_environment_.RunUntilIdle();
+    }
+  }
+  bool IsDownloading(int32_t pack) {
+    return url_loader_factory_.IsPending(kModelsUrl + PackFileName(pack));
+  }
+
+  void OpenWindow() {
+    if (!store_) {
+      CreateStore({0, 1, 2, 3});
+    }
+    browser_ = std::make_unique<Browser>(
+        Browser::CreateParams(Browser::TYPE_NORMAL, profile_.get()));
+    browser_view_ = std::make_unique<BrowserView>(browser_.get());
+    browser_view_->InitForTesting(gfx::Rect(0, 0, 1200, 800));
+  }
+  void StartController() {
+    controller_ = std::make_unique<CaptionPillController>(browser_view_.get(),
+                                                          store_.get());
+  }
+  void CloseWindow() {
+    browser_view_.reset();
+    browser_.reset();
+  }
+
+  TabStripModel* tabs() { return browser_->tab_strip_model(); }
+
+  content::WebContents* AddTab(bool foreground = true,
+                               const char* url = "https://meet.example/") {
+    auto contents = std::make_unique<content::WebContents>(profile_.get(),
+                                                           GURL(url));
+    CallCaptionsTabHelper::CreateForWebContents(contents.get());
+    CaptionTranslationRouting::CreateFor(
+        CallCaptionsTabHelper::FromWebContents(contents.get()));
+    content::WebContents* tab = contents.get();
+    tabs()->AppendWebContents(std::move(contents), foreground);
+    return tab;
+  }
+  static CallCaptionsTabHelper* Helper(content::WebContents* tab) {
+    return CallCaptionsTabHelper::FromWebContents(tab);
+  }
+  static void SetInCall(content::WebContents* tab, bool in_call) {
+    MediaStreamCaptureIndicator::GetInstance()->SetIsCapturingAudio(tab,
+                                                                    in_call);
+  }
+  // A tab in a call with captions on.
+  content::WebContents* CaptionedTab(bool foreground = true) {
+    content::WebContents* tab = AddTab(foreground);
+    SetInCall(tab, true);
+    Helper(tab)->SetEnabled(true);
+    EXPECT_TRUE(Helper(tab)->enabled());
+    return tab;
+  }
+
+  bool PillShown() const {
+    return controller_->pill_widget() &&
+           controller_->pill_widget()->IsVisible();
+  }
+  bool ButtonShown() const {
+    return controller_->button_widget() &&
+           controller_->button_widget()->IsVisible();
+  }
+  WelmCaptionPillView* pill() const { return controller_->pill_view(); }
+  std::u16string StatusText() const {
+    return pill()->status_label_for_testing()->GetText();
+  }
+  gfx::Rect ContentsBounds() const {
+    return browser_view_->contents_web_view()->GetBoundsInScreen();
+  }
+  void SetShowButton(bool show) {
+    browser_process_.prefs().SetBoolean(kCaptionShowButtonPref, show);
+  }
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  TestBrowserProcess browser_process_;
+  base::ScopedTempDir dir_;
+  base::ScopedTempDir models_;
+  std::unique_ptr<Profile> profile_;
+  network::TestURLLoaderFactory url_loader_factory_;
+  std::unique_ptr<CaptionModelStore> store_;
+  std::unique_ptr<Browser> browser_;
+  std::unique_ptr<BrowserView> browser_view_;
+  std::unique_ptr<CaptionPillController> controller_;
+};
+
+TEST_F(CaptionPillControllerTest, PillFollowsTheCaptionedTab) {
+  OpenWindow();
+  content::WebContents* first = AddTab();
+  StartController();
+  EXPECT_FALSE(PillShown());
+  EXPECT_EQ(controller_->pill_tab(), nullptr);
+
+  // Captions on in a background tab: the compact pill shows it.
+  content::WebContents* background = CaptionedTab(/*foreground=*/false);
+  ASSERT_TRUE(PillShown());
+  EXPECT_EQ(controller_->pill_tab(), Helper(background));
+  EXPECT_TRUE(controller_->compact());
+  EXPECT_FALSE(pill()->header()->GetVisible());
+  const gfx::Rect compact = controller_->pill_widget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(compact.bottom(), ContentsBounds().bottom() - 12);
+  // The drag offset is neither used nor changed by the compact pill.
+  controller_->MovePillBy(gfx::Vector2d(40, -30));
+  EXPECT_EQ(controller_->pill_widget()->GetWindowBoundsInScreen(), compact);
+  EXPECT_EQ(controller_->drag_offset(), gfx::Vector2d(40, -30));
+
+  // Captions on in the active tab as well: the full pill shows the active tab.
+  SetInCall(first, true);
+  Helper(first)->SetEnabled(true);
+  // Only one tab captions at a time; the background tab went off.
+  EXPECT_FALSE(Helper(background)->enabled());
+  EXPECT_EQ(controller_->pill_tab(), Helper(first));
+  EXPECT_FALSE(controller_->compact());
+  EXPECT_TRUE(pill()->header()->GetVisible());
+
+  // Closing the last tab that had captions hides the pill.
+  tabs()->DetachAndDeleteWebContentsAt(tabs()->GetIndexOfWebContents(first));
+  EXPECT_FALSE(PillShown());
+  EXPECT_EQ(controller_->pill_tab(), nullptr);
+}
+
+TEST_F(CaptionPillControllerTest, ActiveTabWinsOverBackgroundTab) {
+  OpenWindow();
+  content::WebContents* background = AddTab();
+  content::WebContents* active = AddTab();
+  StartController();
+  // Captions on in the background tab, history in the active one.
+  SetInCall(background, true);
+  Helper(background)->SetEnabled(true);
+  EXPECT_EQ(controller_->pill_tab(), Helper(background));
+  Helper(active)->history().AddFinal("earlier words");
+  Helper(active)->NotifyHistoryChanged();
+  tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(active));
+  EXPECT_EQ(controller_->pill_tab(), Helper(active));
+  EXPECT_FALSE(controller_->compact());
+  // Captions are off there, so the pill says they are unavailable.
+  EXPECT_TRUE(pill()->unavailable_label_for_testing()->GetVisible());
+}
+
+TEST_F(CaptionPillControllerTest, DraggingStopsAtTheEdges) {
+  OpenWindow();
+  CaptionedTab();
+  StartController();
+  ASSERT_TRUE(PillShown());
+  const gfx::Rect area = ContentsBounds();
+  const gfx::Rect home = controller_->pill_widget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(home.bottom(), area.bottom() - 72);
+  EXPECT_EQ(home.x(), area.x() + (area.width() - home.width()) / 2);
+
+  controller_->MovePillBy(gfx::Vector2d(100000, 100000));
+  gfx::Rect moved = controller_->pill_widget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(moved.right(), area.right());
+  EXPECT_EQ(moved.bottom(), area.bottom());
+  EXPECT_EQ(controller_->drag_offset(),
+            gfx::Vector2d(moved.x() - home.x(), moved.y() - home.y()));
+  // The stored offset is the clamped one: dragging back moves at once.
+  controller_->MovePillBy(gfx::Vector2d(-10, -10));
+  EXPECT_EQ(controller_->pill_widget()->GetWindowBoundsInScreen().origin(),
+            gfx::Point(moved.x() - 10, moved.y() - 10));
+
+  controller_->MovePillBy(gfx::Vector2d(-2147483647, -2147483647));
+  controller_->MovePillBy(gfx::Vector2d(-2147483647, -2147483647));
+  moved = controller_->pill_widget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(moved.origin(), area.origin());
+}
+
+TEST_F(CaptionPillControllerTest, HistoryPanelNarrowsThePillArea) {
+  OpenWindow();
+  content::WebContents* tab = CaptionedTab();
+  StartController();
+  Helper(tab)->history().AddFinal("hello there");
+  Helper(tab)->NotifyHistoryChanged();
+  const int centre_before =
+      controller_->pill_widget()->GetWindowBoundsInScreen().CenterPoint().x();
+
+  controller_->ToggleHistory();
+  CaptionHistoryPanel* panel = controller_->history_panel();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->tab(), Helper(tab));
+  ASSERT_TRUE(panel->widget() && panel->widget()->IsVisible());
+  const int panel_width = panel->widget()->GetWindowBoundsInScreen().width();
+  const gfx::Rect area = ContentsBounds();
+  const gfx::Rect pill_bounds =
+      controller_->pill_widget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(pill_bounds.x(),
+            area.x() + (area.width() - panel_width - pill_bounds.width()) / 2);
+  EXPECT_LT(pill_bounds.CenterPoint().x(), centre_before);
+  EXPECT_EQ(pill()->history_button()->GetStyle(), ui::ButtonStyle::kProminent);
+
+  // Toggling again closes the panel and the pill returns to the centre.
+  controller_->ToggleHistory();
+  EXPECT_EQ(panel->tab(), nullptr);
+  EXPECT_EQ(controller_->pill_widget()->GetWindowBoundsInScreen().CenterPoint().x(),
+            centre_before);
+  EXPECT_EQ(pill()->history_button()->GetStyle(), ui::ButtonStyle::kDefault);
+
+  // Removing the tab shown in the panel closes the panel.
+  controller_->ToggleHistory();
+  ASSERT_EQ(panel->tab(), Helper(tab));
+  tabs()->DetachAndDeleteWebContentsAt(0);
+  EXPECT_EQ(panel->tab(), nullptr);
+  EXPECT_FALSE(PillShown());
+}
+
+TEST_F(CaptionPillControllerTest, ButtonFollowsMediaActivity) {
+  OpenWindow();
+  content::WebContents* tab = AddTab();
+  StartController();
+  EXPECT_FALSE(ButtonShown());
+
+  tab->SetAudible(true);
+  EXPECT_FALSE(ButtonShown());
+  EXPECT_TRUE(controller_->button_timer_running());
+  task_environment_.FastForwardBy(base::Microseconds(499'999));
+  EXPECT_FALSE(ButtonShown());
+  task_environment_.FastForwardBy(base::Microseconds(1));
+  ASSERT_TRUE(ButtonShown());
+  const gfx::Rect button =
+      controller_->button_widget()->GetWindowBoundsInScreen();
+  const gfx::Rect area = ContentsBounds();
+  EXPECT_EQ(button.size(), gfx::Size(30, 22));
+  EXPECT_EQ(button.right(), area.right() - 16);
+  EXPECT_EQ(button.bottom(), area.bottom() - 16);
+  EXPECT_FALSE(controller_->button_widget()->AreScreenshotsAllowed());
+
+  tab->SetAudible(false);
+  task_environment_.FastForwardBy(base::Microseconds(2'999'999));
+  EXPECT_TRUE(ButtonShown());
+  task_environment_.FastForwardBy(base::Microseconds(1));
+  EXPECT_FALSE(ButtonShown());
+  EXPECT_FALSE(controller_->button_timer_running());
+
+  // A call keeps the button, whatever the audio does; the preference hides it.
+  SetInCall(tab, true);
+  EXPECT_TRUE(ButtonShown());
+  SetShowButton(false);
+  EXPECT_FALSE(ButtonShown());
+  SetShowButton(true);
+  EXPECT_TRUE(ButtonShown());
+}
+
+TEST_F(CaptionPillControllerTest, CoveringPopupHidesTheButton) {
+  OpenWindow();
+  content::WebContents* tab = AddTab();
+  SetInCall(tab, true);
+  StartController();
+  ASSERT_TRUE(ButtonShown());
+  const gfx::Rect button =
+      controller_->button_widget()->GetWindowBoundsInScreen();
+
+  views::Widget bubble;
+  views::Widget::InitParams params(
+      views::Widget::InitParams::CLIENT_OWNS_WIDGET,
+      views::Widget::InitParams::TYPE_BUBBLE);
+  params.parent = browser_view_->GetWidget()->GetNativeView();
+  params.bounds = gfx::Rect(button.x() - 5, button.y() - 5, 20, 20);
+  bubble.Init(std::move(params));
+  bubble.Show();
+  controller_->UpdateButton();
+  EXPECT_FALSE(ButtonShown());
+  bubble.Hide();
+  controller_->UpdateButton();
+  EXPECT_TRUE(ButtonShown());
+}
+
+TEST_F(CaptionPillControllerTest, ButtonTogglesCaptions) {
+  OpenWindow();
+  content::WebContents* tab = AddTab();
+  SetInCall(tab, true);
+  StartController();
+  ASSERT_TRUE(ButtonShown());
+  EXPECT_FALSE(Helper(tab)->enabled());
+
+  controller_->OnButtonPressed();
+  EXPECT_TRUE(Helper(tab)->enabled());
+  EXPECT_TRUE(PillShown());
+  EXPECT_FALSE(controller_->pill_widget()->AreScreenshotsAllowed());
+  EXPECT_EQ(controller_->button_view()->GetTooltipText(),
+            l10n_util::GetStringUTF16(2071));
+
+  Helper(tab)->OnCaptionResult("hello", true, "");
+  EXPECT_FALSE(Helper(tab)->history().empty());
+  controller_->OnButtonPressed();
+  EXPECT_FALSE(Helper(tab)->enabled());
+  EXPECT_TRUE(Helper(tab)->history().empty());
+  EXPECT_FALSE(PillShown());
+  EXPECT_EQ(controller_->button_view()->GetTooltipText(),
+            l10n_util::GetStringUTF16(2070));
+}
+
+TEST_F(CaptionPillControllerTest, FirstRunAsksBeforeDownloading) {
+  CreateStore({});
+  OpenWindow();
+  content::WebContents* tab = AddTab();
+  SetInCall(tab, true);
+  StartController();
+
+  controller_->OnButtonPressed();
+  EXPECT_FALSE(Helper(tab)->enabled());
+  EXPECT_TRUE(controller_->setup_active());
+  EXPECT_TRUE(controller_->consent_pending());
+  EXPECT_EQ(controller_->pill_tab(), Helper(tab));
+  ASSERT_TRUE(PillShown());
+  EXPECT_EQ(StatusText(), Message(IDS_WELM_CAPTIONS_CTL_CONSENT));
+  EXPECT_TRUE(pill()->decline_button_for_testing()->GetVisible());
+  EXPECT_EQ(url_loader_factory_.NumPending(), 0);
+
+  // Declining ends the offer.
+  controller_->OnDeclineDownload();
+  EXPECT_FALSE(controller_->setup_active());
+  EXPECT_FALSE(pill()->has_status());
+  EXPECT_EQ(url_loader_factory_.NumPending(), 0);
+
+  // Accepting downloads the packs in list order, with progress in megabytes.
+  controller_->OnButtonPressed();
+  ASSERT_TRUE(controller_->consent_pending());
+  EXPECT_EQ(controller_->setup_packs(), std::vector<int32_t>({3}));
+  controller_->OnStatusAction();
+  EXPECT_FALSE(controller_->consent_pending());
+  EXPECT_TRUE(IsDownloading(kLanguageIdPack));
+  EXPECT_EQ(StatusText(), l10n_util::GetStringFUTF16(
+                              IDS_WELM_CAPTIONS_CTL_DOWNLOADING, u"0", u"6"));
+  EXPECT_TRUE(pill()->progress_bar_for_testing()->GetVisible());
+
+  // When every pack is ready, captions switch on by themselves.
+  ServePack(kLanguageIdPack);
+  EXPECT_FALSE(controller_->setup_active());
+  EXPECT_TRUE(Helper(tab)->enabled());
+  EXPECT_FALSE(pill()->has_status());
+}
+
+TEST_F(CaptionPillControllerTest, DownloadFromSettingsEndsTheConsentRow) {
+  CreateStore({});
+  OpenWindow();
+  content::WebContents* tab = AddTab();
+  SetInCall(tab, true);
+  StartController();
+  controller_->OnButtonPressed();
+  ASSERT_TRUE(controller_->consent_pending());
+
+  store_->Download(kLanguageIdPack);
+  EXPECT_FALSE(controller_->consent_pending());
+  EXPECT_TRUE(controller_->setup_active());
+  EXPECT_FALSE(pill()->decline_button_for_testing()->GetVisible());
+  EXPECT_EQ(StatusText(), l10n_util::GetStringFUTF16(
+                              IDS_WELM_CAPTIONS_CTL_DOWNLOADING, u"0", u"6"));
+}
+
+TEST_F(CaptionPillControllerTest, FailedPackRetriesEveryPackAndCancelStopsAll) {
+  // Language identification is on disk, so no consent is asked; a declared
+  // Hindi needs the captions pack too.
+  CreateStore({3});
+  OpenWindow();
+  content::WebContents* tab = AddTab();
+  SetInCall(tab, true);
+  StartController();
+  Helper(tab)->SetDeclaredLanguage("hi");
+
+  controller_->OnButtonPressed();
+  EXPECT_FALSE(controller_->consent_pending());
+  EXPECT_EQ(controller_->setup_packs(), std::vector<int32_t>({3, 0}));
+  EXPECT_TRUE(IsDownloading(kCaptionsPack));
+  // Pack 3 (6 MB) is ready, pack 0 (1.5 MB) not yet.
+  EXPECT_EQ(StatusText(),
+            l10n_util::GetStringFUTF16(
+                IDS_WELM_CAPTIONS_CTL_DOWNLOADING_LANGUAGE,
+                Message(IDS_WELM_CAPTIONS_CTL_LANGUAGE_HI), u"6", u"7"));
+
+  FailPack(kCaptionsPack);
+  EXPECT_TRUE(controller_->setup_active());
+  EXPECT_EQ(StatusText(),
+            l10n_util::GetStringFUTF16(
+                IDS_WELM_CAPTIONS_CTL_DOWNLOAD_FAILED_LANGUAGE,
+                Message(IDS_WELM_CAPTIONS_CTL_LANGUAGE_HI)));
+  EXPECT_FALSE(pill()->progress_bar_for_testing()->GetVisible());
+
+  // The action retries; the second attempt is cancelled.
+  controller_->OnStatusAction();
+  EXPECT_TRUE(IsDownloading(kCaptionsPack));
+  EXPECT_EQ(store_->GetState(kCaptionsPack), kPackDownloading);
+  controller_->OnStatusAction();
+  EXPECT_FALSE(controller_->setup_active());
+  EXPECT_NE(store_->GetState(kCaptionsPack), kPackDownloading);
+  EXPECT_FALSE(Helper(tab)->enabled());
+  EXPECT_FALSE(PillShown());
+}
+
+TEST_F(CaptionPillControllerTest, TranslationWaitsForItsPacks) {
+  CreateStore({0, 3});
+  OpenWindow();
+  content::WebContents* tab = CaptionedTab();
+  StartController();
+  Helper(tab)->SetDeclaredLanguage("hi");
+  ASSERT_EQ(Helper(tab)->language_state().route,
+            CallLanguageState::kRouteOwnRecognizer);
+
+  // Toggling translation on with its pack missing switches it on when ready.
+  controller_->ToggleTranslation();
+  EXPECT_FALSE(Helper(tab)->translation_on());
+  EXPECT_EQ(controller_->setup_packs(), std::vector<int32_t>({1}));
+  EXPECT_EQ(StatusText(), l10n_util::GetStringFUTF16(
+                              IDS_WELM_CAPTIONS_CTL_DOWNLOADING_TRANSLATION,
+                              u"0", u"3"));
+  ServePack(kToEnglishPack);
+  EXPECT_TRUE(Helper(tab)->translation_on());
+  EXPECT_EQ(pill()->translate_button()->GetStyle(),
+            ui::ButtonStyle::kProminent);
+
+  // A new target while translation is on downloads its packs and nothing
+  // more is switched.
+  controller_->ExecuteCommand(CaptionPillController::kCommandFirstTarget + 2,
+                              0);
+  EXPECT_EQ(GetCaptionTranslateTo(g_browser_process->local_state(), false),
+            "ta");
+  EXPECT_EQ(controller_->setup_packs(), std::vector<int32_t>({1, 2}));
+  EXPECT_TRUE(controller_->setup_active());
+  ServePack(kFromEnglishPack);
+  EXPECT_FALSE(controller_->setup_active());
+  EXPECT_TRUE(Helper(tab)->translation_on());
+
+  controller_->ToggleTranslation();
+  EXPECT_FALSE(Helper(tab)->translation_on());
+}
+
+TEST_F(CaptionPillControllerTest, LanguageMenuEntries) {
+  OpenWindow();
+  content::WebContents* tab = CaptionedTab();
+  StartController();
+  Helper(tab)->SetDeclaredLanguage("ta");
+  controller_->ShowLanguageMenu(pill()->language_button_for_testing());
+  ui::SimpleMenuModel* menu = controller_->language_menu();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(controller_->menu_runner()->IsRunning());
+
+  std::vector<int> ids;
+  for (size_t i = 0; i < menu->GetItemCount(); ++i) {
+    if (menu->GetTypeAt(i) == ui::MenuModel::TYPE_RADIO) {
+      ids.push_back(menu->GetCommandIdAt(i));
+    }
+  }
+  // Without the operating system's speech only the Indic languages are
+  // offered; the script entry of Tamil itself is absent.
+  EXPECT_EQ(ids, std::vector<int>({50, 60, 61, 62, 100, 101, 102, 104, 200,
+                                   201, 202, 203}));
+  EXPECT_TRUE(controller_->IsCommandIdChecked(61));
+  EXPECT_FALSE(controller_->IsCommandIdChecked(50));
+  EXPECT_TRUE(controller_->IsCommandIdChecked(100));
+  EXPECT_TRUE(controller_->IsCommandIdChecked(200));
+  // Tamil is never offered as the translation of Tamil.
+  EXPECT_FALSE(controller_->IsCommandIdEnabled(202));
+  EXPECT_TRUE(controller_->IsCommandIdEnabled(201));
+
+  struct Case {
+    int command;
+    const char* language;
+    bool automatic;
+    const char* show_in;
+  } cases[] = {
+      {62, "bn", false, ""},
+      {101, "bn", false, "latn"},
+      {102, "bn", false, "hi"},
+      {50, "", true, "hi"},
+      {60, "hi", false, "hi"},
+      // Ignored ids.
+      {73, "hi", false, "hi"},
+      {105, "hi", false, "hi"},
+      {999, "hi", false, "hi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    controller_->ExecuteCommand(c.command, 0);
+    EXPECT_EQ(Helper(tab)->language_state().language, c.language);
+    EXPECT_EQ(Helper(tab)->language_state().automatic, c.automatic);
+    EXPECT_EQ(GetCaptionShowIn(g_browser_process->local_state(), false),
+              c.show_in);
+  }
+  // Hindi shown in Hindi's own script counts as the own script.
+  EXPECT_TRUE(controller_->IsCommandIdChecked(100));
+}
+
+TEST_F(CaptionPillControllerTest, CaptionTextReachesTheBox) {
+  OpenWindow();
+  content::WebContents* tab = CaptionedTab();
+  StartController();
+  Helper(tab)->SetDeclaredLanguage("hi");
+  WelmCaptionBoxView* box = pill()->box();
+  EXPECT_EQ(box->top_label_for_testing()->GetText(),
+            Message(IDS_WELM_CAPTIONS_CTL_WAITING));
+
+  Helper(tab)->NotifyCaptionText(true, "one two");
+  Helper(tab)->NotifyCaptionText(false, "three");
+  EXPECT_EQ(box->top_label_for_testing()->GetText(), u"one two three");
+
+  // With a script chosen, the rendered text replaces the raw one.
+  Helper(tab)->SetShowIn("latn");
+  Helper(tab)->NotifyCaptionText(true, "raw");
+  Helper(tab)->NotifyCaptionRendered(true, "ek do", "", false);
+  EXPECT_EQ(box->top_label_for_testing()->GetText(), u"ek do");
+
+  Helper(tab)->NotifyRecognitionError();
+  EXPECT_EQ(box->top_label_for_testing()->GetText(),
+            Message(IDS_WELM_CAPTIONS_CTL_RECOGNITION_ERROR));
+  Helper(tab)->NotifyCaptionRendered(false, "teen", "", false);
+  EXPECT_EQ(box->top_label_for_testing()->GetText(), u"ek do teen");
+}
+
+TEST_F(CaptionPillControllerTest, FailedTranslationShowsItsNotice) {
+  OpenWindow();
+  content::WebContents* tab = CaptionedTab();
+  StartController();
+  Helper(tab)->SetDeclaredLanguage("hi");
+  controller_->ToggleTranslation();
+  ASSERT_TRUE(Helper(tab)->translation_on());
+  WelmCaptionBoxView* box = pill()->box();
+
+  Helper(tab)->NotifyCaptionText(true, "namaste");
+  Helper(tab)->NotifyCaptionRendered(true, "", "", true);
+  EXPECT_EQ(box->bottom_label_for_testing()->GetText(),
+            Message(IDS_WELM_CAPTIONS_CTL_TRANSLATION_FAILED));
+  Helper(tab)->NotifyCaptionRendered(true, "", "hello", false);
+  EXPECT_EQ(box->bottom_label_for_testing()->GetText(), u"hello");
+}
+
+TEST_F(CaptionPillControllerTest, IndicLanguageWithoutCaptionsPackDownloadsIt) {
+  CreateStore({3});
+  OpenWindow();
+  content::WebContents* tab = CaptionedTab();
+  StartController();
+
+  // The recogniser settles on Hindi, whose own models are not here yet.
+  Helper(tab)->OnLanguageIdentified("hi", false);
+  Helper(tab)->OnLanguageIdentified("hi", true);
+  EXPECT_FALSE(Helper(tab)->enabled());
+  EXPECT_TRUE(controller_->setup_active());
+  EXPECT_EQ(controller_->pill_tab(), Helper(tab));
+  ASSERT_TRUE(PillShown());
+  EXPECT_TRUE(IsDownloading(kCaptionsPack));
+
+  ServePack(kCaptionsPack);
+  EXPECT_TRUE(Helper(tab)->enabled());
+}
+
+TEST_F(CaptionPillControllerTest, NoticeOpensLanguageSettingsOrTheMenu) {
+  OpenWindow();
+  content::WebContents* tab = CaptionedTab();
+  StartController();
+  Helper(tab)->SetDeclaredLanguage("xx");
+  views::View* anchor = pill()->notice_button_for_testing();
+  ASSERT_TRUE(anchor->GetVisible());
+  controller_->OnNoticeClicked(anchor);
+  EXPECT_TRUE(controller_->menu_runner() &&
+              controller_->menu_runner()->IsRunning());
+  EXPECT_EQ(platform_util::GetLastOpenedExternalUrlForTesting(), "");
+}
+
+TEST_F(CaptionPillControllerTest, BrowserWindowDestroyedFirst) {
+  OpenWindow();
+  content::WebContents* tab = CaptionedTab();
+  StartController();
+  Helper(tab)->history().AddFinal("words");
+  controller_->ToggleHistory();
+  ASSERT_TRUE(controller_->history_panel());
+  browser_view_->GetWidget()->CloseNow();
+  EXPECT_EQ(controller_->history_panel(), nullptr);
+  EXPECT_EQ(controller_->pill_tab(), nullptr);
+  controller_->UpdatePill();
+}
+
+}  // namespace
+}  // namespace welm_captions
