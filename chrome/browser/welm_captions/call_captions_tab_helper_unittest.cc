@@ -23,6 +23,7 @@
 #include "chrome/browser/welm_captions/apple_speech_library.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/testing_pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -30,20 +31,6 @@
 
 namespace welm_captions {
 namespace {
-
-class TestBrowserProcess : public BrowserProcess {
- public:
-  TestBrowserProcess() { RegisterCaptionPrefs(local_state_.registry()); }
-  PrefService* local_state() override { return &local_state_; }
-  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
-      override {
-    return nullptr;
-  }
-  const char* GetApplicationLocale() override { return "en"; }
-
- private:
-  TestingPrefServiceSimple local_state_;
-};
 
 // Records the notifications of one tab, by slot.
 class RecordingObserver : public CallCaptionsTabHelper::Observer {
@@ -72,6 +59,7 @@ class RecordingObserver : public CallCaptionsTabHelper::Observer {
 class CallCaptionsTabHelperTest : public testing::Test {
  protected:
   CallCaptionsTabHelperTest() {
+    RegisterCaptionPrefs(browser_process_.testing_local_state()->registry());
     g_browser_process = &browser_process_;
     if (!base::CommandLine::InitializedForCurrentProcess()) {
       base::CommandLine::Init(0, nullptr);
@@ -126,7 +114,7 @@ class CallCaptionsTabHelperTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  TestBrowserProcess browser_process_;
+  TestingBrowserProcess browser_process_;
   base::ScopedTempDir dir_;
   std::unique_ptr<Profile> profile_;
   std::vector<std::unique_ptr<content::WebContents>> tabs_;

@@ -20,6 +20,7 @@
 #include "chrome/browser/welm_captions/apple_speech_library.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/test/base/testing_browser_process.h"
 #include "chrome/services/speech/welm_caption_translator.h"
 #include "components/prefs/testing_pref_service.h"
 #include "content/public/browser/web_contents.h"
@@ -29,20 +30,6 @@
 
 namespace welm_captions {
 namespace {
-
-class TestBrowserProcess : public BrowserProcess {
- public:
-  TestBrowserProcess() { RegisterCaptionPrefs(local_state_.registry()); }
-  PrefService* local_state() override { return &local_state_; }
-  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
-      override {
-    return nullptr;
-  }
-  const char* GetApplicationLocale() override { return "en"; }
-
- private:
-  TestingPrefServiceSimple local_state_;
-};
 
 // A caption translator whose answers the test gives, one call at a time.
 class FakeTranslator : public media::mojom::WelmCaptionTranslator {
@@ -186,6 +173,7 @@ const std::string kHindi =
 class CaptionTranslationRoutingTest : public testing::Test {
  protected:
   CaptionTranslationRoutingTest() {
+    RegisterCaptionPrefs(browser_process_.testing_local_state()->registry());
     g_browser_process = &browser_process_;
     if (!base::CommandLine::InitializedForCurrentProcess()) {
       base::CommandLine::Init(0, nullptr);
@@ -262,7 +250,7 @@ class CaptionTranslationRoutingTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  TestBrowserProcess browser_process_;
+  TestingBrowserProcess browser_process_;
   base::ScopedTempDir dir_;
   std::unique_ptr<Profile> profile_;
   std::unique_ptr<content::WebContents> tab_;

@@ -2,6 +2,7 @@
 # welm.mojom.PageTranslateHost.
 welm_component(welm_page_translation
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/page_translate_binder.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translate_host.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translation_controller.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translation_service.cc
@@ -11,6 +12,7 @@ welm_component(welm_page_translation
 
 welm_test(welm_page_translation_unittests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/page_translate_binder_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translate_host_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translation_controller_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translation_service_unittest.cc

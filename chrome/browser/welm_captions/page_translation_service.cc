@@ -28,7 +28,9 @@ PageTranslationService::PageTranslationService(
                  : nullptr),
       off_the_record_(web_contents->GetBrowserContext() &&
                       web_contents->GetBrowserContext()->IsOffTheRecord()),
-      controller_(this, off_the_record_) {}
+      controller_(this, off_the_record_) {
+  visibility_ = web_contents->GetVisibility();
+}
 
 PageTranslationService::~PageTranslationService() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

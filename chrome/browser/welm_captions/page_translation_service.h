@@ -82,12 +82,9 @@ class PageTranslationService
   }
   int64_t pending_bytes() const { return pending_bytes_; }
 
-  // The tab's visibility changed. The stand-in tab has no visibility of its
-  // own, so whoever shows and hides the tab calls this.
-  void OnVisibilityChanged(content::Visibility visibility);
-
   // content::WebContentsObserver:
   void PrimaryPageChanged(content::Page& page) override;
+  void OnVisibilityChanged(content::Visibility visibility) override;
 
   // CaptionModelStore::Observer:
   void OnModelPackChanged(int32_t pack_id) override;

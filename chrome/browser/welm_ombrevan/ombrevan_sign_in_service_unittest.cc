@@ -14,6 +14,7 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_shell_command.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_test_util.h"
+#include "chrome/test/base/testing_browser_process.h"
 #include "components/os_crypt/async/browser/os_crypt_async.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
@@ -26,23 +27,6 @@ namespace {
 
 constexpr char kDiscoveryUrl[] =
     "https://auth.ombrevan.com/.well-known/openid-configuration";
-
-class TestBrowserProcess : public BrowserProcess {
- public:
-  explicit TestBrowserProcess(
-      scoped_refptr<network::SharedURLLoaderFactory> factory)
-      : factory_(std::move(factory)) {}
-  PrefService* local_state() override { return &local_state_; }
-  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
-      override {
-    return factory_;
-  }
-  const char* GetApplicationLocale() override { return "en"; }
-
- private:
-  TestingPrefServiceSimple local_state_;
-  scoped_refptr<network::SharedURLLoaderFactory> factory_;
-};
 
 class OmbrevanSignInServiceTest : public testing::Test {
  protected:
@@ -118,7 +102,7 @@ class OmbrevanSignInServiceTest : public testing::Test {
   base::test::TaskEnvironment env_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   network::TestURLLoaderFactory factory_;
-  TestBrowserProcess browser_process_;
+  TestingBrowserProcess browser_process_;
   os_crypt_async::OSCryptAsync os_crypt_;
   std::vector<std::unique_ptr<Profile>> profiles_;
   PrefService* prefs_ = nullptr;

@@ -9,6 +9,7 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_config.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
+#include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/testing_pref_service.h"
@@ -16,26 +17,9 @@
 
 namespace ombrevan_test {
 
-class BrowserWithProfilesTest::TestBrowserProcess : public BrowserProcess {
- public:
-  explicit TestBrowserProcess(
-      scoped_refptr<network::SharedURLLoaderFactory> factory)
-      : factory_(std::move(factory)) {}
-  PrefService* local_state() override { return &local_state_; }
-  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
-      override {
-    return factory_;
-  }
-  const char* GetApplicationLocale() override { return "en"; }
-
- private:
-  TestingPrefServiceSimple local_state_;
-  scoped_refptr<network::SharedURLLoaderFactory> factory_;
-};
-
 BrowserWithProfilesTest::BrowserWithProfilesTest()
     : browser_process_(
-          std::make_unique<TestBrowserProcess>(factory_.GetSafeWeakWrapper())),
+          std::make_unique<TestingBrowserProcess>(factory_.GetSafeWeakWrapper())),
       os_crypt_(std::vector<uint8_t>(32, 7)) {
   EXPECT_TRUE(profiles_dir_.CreateUniqueTempDir());
   g_browser_process = browser_process_.get();

@@ -18,6 +18,7 @@
 #include "url/gurl.h"
 
 class PrefService;
+class TestingBrowserProcess;
 class Profile;
 class TestingPrefStore;
 
@@ -43,10 +44,9 @@ class BrowserWithProfilesTest : public testing::Test {
   network::TestURLLoaderFactory factory_;
 
  private:
-  class TestBrowserProcess;
 
   base::ScopedTempDir profiles_dir_;
-  std::unique_ptr<TestBrowserProcess> browser_process_;
+  std::unique_ptr<TestingBrowserProcess> browser_process_;
   os_crypt_async::OSCryptAsync os_crypt_;
   std::vector<std::unique_ptr<Profile>> profiles_;
   std::vector<scoped_refptr<TestingPrefStore>> managed_;

@@ -6,6 +6,7 @@
 #include "chrome/browser/welm_adblock/welm_adblock_cosmetic_host.h"
 #include "chrome/browser/welm_adblock/welm_adblock_request_proxy.h"
 #include "chrome/browser/welm_adblock/welm_adblock_websocket_check.h"
+#include "chrome/browser/welm_captions/page_translate_binder.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_redirect_throttle.h"
 #include "chrome/common/welm_adblock/cosmetic_resources.mojom.h"
 
@@ -60,6 +61,8 @@ void ChromeContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
     mojo::BinderMapWithContext<content::RenderFrameHost*>* map) {
   map->Add<welm_adblock::mojom::CosmeticResources>(
       base::BindRepeating(&welm_adblock::BindCosmeticResources));
+  map->Add<welm::mojom::PageTranslateHost>(
+      base::BindRepeating(&welm_captions::BindPageTranslateHost));
 }
 
 void ChromeContentBrowserClient::

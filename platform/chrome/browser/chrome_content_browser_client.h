@@ -1,7 +1,7 @@
 // Stand-in for the platform's ChromeContentBrowserClient: the browser's
 // embedder hooks, carrying the calls into the additions that the platform's
 // hooks make (request blocking, the WebSocket check, the sign-in redirect
-// throttle, the cosmetic-resources binder). UI thread.
+// throttle, the cosmetic-resources and page-translation binders). UI thread.
 #ifndef CHROME_BROWSER_CHROME_CONTENT_BROWSER_CLIENT_H_
 #define CHROME_BROWSER_CHROME_CONTENT_BROWSER_CLIENT_H_
 

@@ -52,12 +52,7 @@ TEST(ChromeContentBrowserClientTest, FrameBindersAndPrerenderingPolicy) {
   mojo::BinderMapWithContext<content::RenderFrameHost*> map;
   client.RegisterBrowserInterfaceBindersForFrame(nullptr, &map);
   EXPECT_TRUE(map.Contains(welm_adblock::mojom::CosmeticResources::Name_));
-
-  // A request for an interface without a binder is left to the caller.
-  mojo::PendingRemote<welm::mojom::PageTranslateHost> remote;
-  mojo::GenericPendingReceiver other(remote.InitWithNewPipeAndPassReceiver());
-  EXPECT_FALSE(map.TryBind(nullptr, &other));
-  EXPECT_TRUE(other.is_valid());
+  EXPECT_TRUE(map.Contains(welm::mojom::PageTranslateHost::Name_));
 
   content::MojoBinderPolicyMap policies;
   client.RegisterMojoBinderPoliciesForSameOriginPrerendering(policies);

@@ -27,7 +27,10 @@ class Profile {
     return url_loader_factory_;
   }
 
-  bool IsOffTheRecord() const { return false; }
+  // The stand-in's profiles are regular; tests stand in incognito and guest
+  // profiles with subclasses.
+  virtual bool IsOffTheRecord() const { return false; }
+  virtual bool IsGuestSession() const { return false; }
 
  private:
   const base::FilePath path_;

@@ -4,6 +4,7 @@
 
 #include "base/check.h"
 #include "base/no_destructor.h"
+#include "content/public/browser/web_contents.h"
 
 namespace content {
 namespace {
@@ -29,7 +30,31 @@ RenderFrameHost::RenderFrameHost(Profile* browser_context,
 }
 
 RenderFrameHost::~RenderFrameHost() {
+  // The document's data goes first: it may still look the frame up.
+  std::map<const void*, std::unique_ptr<DocumentData>> data;
+  data.swap(document_data_);
+  data.clear();
   Frames().erase(id_);
+}
+
+bool RenderFrameHost::IsInPrimaryMainFrame() const {
+  return !parent_ && web_contents_ &&
+         web_contents_->GetPrimaryMainFrame() == this;
+}
+
+void RenderFrameHost::SetDocumentUserData(const void* key,
+                                          std::unique_ptr<DocumentData> data) {
+  if (data) {
+    document_data_[key] = std::move(data);
+  } else {
+    document_data_.erase(key);
+  }
+}
+
+RenderFrameHost::DocumentData* RenderFrameHost::GetDocumentUserData(
+    const void* key) const {
+  auto it = document_data_.find(key);
+  return it == document_data_.end() ? nullptr : it->second.get();
 }
 
 // static

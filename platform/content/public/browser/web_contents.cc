@@ -29,7 +29,14 @@ WebContents::WebContents(BrowserContext* browser_context, const GURL& url)
       session_id_(NextSessionId()),
       primary_page_(
           std::make_unique<Page>(browser_context, NextMainFrameId(), url)),
-      visible_url_(url) {}
+      visible_url_(url) {
+  primary_page_->GetMainDocument().SetWebContents(this);
+}
+
+// static
+WebContents* WebContents::FromRenderFrameHost(RenderFrameHost* frame) {
+  return frame ? frame->GetOutermostMainFrame()->web_contents() : nullptr;
+}
 
 WebContents::~WebContents() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -75,6 +82,7 @@ void WebContents::NavigatePrimaryPage(const GURL& url) {
   primary_page_.reset();
   primary_page_ =
       std::make_unique<Page>(browser_context_, NextMainFrameId(), url);
+  primary_page_->GetMainDocument().SetWebContents(this);
   visible_url_ = url;
   for (WebContentsObserver& observer : observers_) {
     observer.PrimaryPageChanged(*primary_page_);
@@ -93,6 +101,17 @@ void WebContents::SetAudioMuted(bool muted) {
   audio_muted_ = muted;
   for (WebContentsObserver& observer : observers_) {
     observer.DidUpdateAudioMutingState(muted);
+  }
+}
+
+void WebContents::SetVisibility(Visibility visibility) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (visibility_ == visibility) {
+    return;
+  }
+  visibility_ = visibility;
+  for (WebContentsObserver& observer : observers_) {
+    observer.OnVisibilityChanged(visibility);
   }
 }
 

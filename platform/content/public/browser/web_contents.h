@@ -15,6 +15,7 @@
 #include "content/public/browser/media_player_id.h"
 #include "content/public/browser/media_player_info.h"
 #include "content/public/browser/page.h"
+#include "content/public/browser/visibility.h"
 #include "url/gurl.h"
 
 class Profile;
@@ -40,6 +41,9 @@ class WebContents {
   // Tells observers WebContentsDestroyed, then destroys the attachments.
   ~WebContents();
 
+  // The tab showing `frame`'s page; null for a frame of no tab.
+  static WebContents* FromRenderFrameHost(RenderFrameHost* frame);
+
   BrowserContext* GetBrowserContext() const { return browser_context_; }
   // The tab's session id, unique in the process.
   int32_t GetSessionId() const { return session_id_; }
@@ -51,6 +55,7 @@ class WebContents {
   const std::u16string& GetTitle() const { return title_; }
   bool IsAudioMuted() const { return audio_muted_; }
   bool IsCurrentlyAudible() const { return audible_; }
+  Visibility GetVisibility() const { return visibility_; }
 
   void AddObserver(WebContentsObserver* observer);
   void RemoveObserver(WebContentsObserver* observer);
@@ -64,6 +69,7 @@ class WebContents {
   void SetTitle(const std::u16string& title);
   void SetAudioMuted(bool muted);
   void SetAudible(bool audible);
+  void SetVisibility(Visibility visibility);
   void NotifyMediaStartedPlaying(const MediaPlayerInfo& info,
                                  const MediaPlayerId& id);
   void NotifyMediaStoppedPlaying(const MediaPlayerInfo& info,
@@ -83,6 +89,7 @@ class WebContents {
   std::u16string title_;
   bool audio_muted_ = false;
   bool audible_ = false;
+  Visibility visibility_ = Visibility::VISIBLE;
   base::ObserverList<WebContentsObserver> observers_;
   std::map<const void*, std::unique_ptr<Data>> user_data_;
 };

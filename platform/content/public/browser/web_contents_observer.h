@@ -6,6 +6,7 @@
 #include "base/observer_list_types.h"
 #include "content/public/browser/media_player_id.h"
 #include "content/public/browser/media_player_info.h"
+#include "content/public/browser/visibility.h"
 
 namespace content {
 
@@ -35,6 +36,7 @@ class WebContentsObserver : public base::CheckedObserver {
   virtual void MediaDestroyed(const MediaPlayerId& id) {}
   virtual void DidUpdateAudioMutingState(bool muted) {}
   virtual void PrimaryPageChanged(Page& page) {}
+  virtual void OnVisibilityChanged(Visibility visibility) {}
   virtual void WebContentsDestroyed() {}
 
   WebContents* web_contents() const { return web_contents_; }

@@ -11,6 +11,7 @@
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/message.h"
+#include "mojo/public/cpp/bindings/binder_map.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/receiver.h"
@@ -414,6 +415,42 @@ TEST_F(BindingsTest, RemoteSetDropsDisconnected) {
   receiver.reset();
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(set.empty());
+}
+
+// A second interface name, for the binder map.
+class Other {
+ public:
+  static constexpr char Name_[] = "test.mojom.Other";
+};
+
+TEST_F(BindingsTest, BinderMapBindsByInterfaceName) {
+  EchoImpl impl;
+  std::vector<std::unique_ptr<Receiver<Echo>>> bound;
+  BinderMapWithContext<int> map;
+  map.Add<Echo>(base::BindRepeating(
+      [](EchoImpl* impl, std::vector<std::unique_ptr<Receiver<Echo>>>* bound,
+         int context, PendingReceiver<Echo> receiver) {
+        EXPECT_EQ(context, 7);
+        bound->push_back(
+            std::make_unique<Receiver<Echo>>(impl, std::move(receiver)));
+      },
+      &impl, &bound));
+  EXPECT_TRUE(map.Contains(Echo::Name_));
+
+  Remote<Echo> echo;
+  GenericPendingReceiver request(echo.BindNewPipeAndPassReceiver());
+  EXPECT_TRUE(map.TryBind(7, &request));
+  echo->Note("bound");
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(impl.notes, std::vector<std::string>{"bound"});
+
+  // No binder: the request stays with the caller, still valid.
+  PendingRemote<Other> other_remote;
+  GenericPendingReceiver other(other_remote.InitWithNewPipeAndPassReceiver());
+  EXPECT_FALSE(map.TryBind(7, &other));
+  EXPECT_TRUE(other.is_valid());
+  EXPECT_FALSE(other.As<Echo>().is_valid());
+  EXPECT_TRUE(other.is_valid());
 }
 
 }  // namespace
