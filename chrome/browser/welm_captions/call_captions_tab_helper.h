@@ -112,6 +112,7 @@ class CallCaptionsTabHelper
   void UpdateModelsInUse();
   MacSpeechStatus GetMacSpeechStatus() const;
   void SetCaptionRouting(std::unique_ptr<CaptionRouting> routing);
+  bool has_caption_routing() const { return !!routing_; }
   // Invalidates the queued captions (their translation or script changed).
   void InvalidateCaptionQueue();
   // The operating system's translation answered that the language pair needs

@@ -16,6 +16,7 @@
 #include "content/public/browser/media_player_info.h"
 #include "content/public/browser/page.h"
 #include "content/public/browser/visibility.h"
+#include "content/public/browser/web_contents_delegate.h"
 #include "url/gurl.h"
 
 class Profile;
@@ -56,6 +57,9 @@ class WebContents {
   bool IsAudioMuted() const { return audio_muted_; }
   bool IsCurrentlyAudible() const { return audible_; }
   Visibility GetVisibility() const { return visibility_; }
+  // The window holding the tab, as it sees itself; null when none does.
+  WebContentsDelegate* GetDelegate() const { return delegate_; }
+  void SetDelegate(WebContentsDelegate* delegate) { delegate_ = delegate; }
 
   void AddObserver(WebContentsObserver* observer);
   void RemoveObserver(WebContentsObserver* observer);
@@ -90,6 +94,7 @@ class WebContents {
   bool audio_muted_ = false;
   bool audible_ = false;
   Visibility visibility_ = Visibility::VISIBLE;
+  WebContentsDelegate* delegate_ = nullptr;
   base::ObserverList<WebContentsObserver> observers_;
   std::map<const void*, std::unique_ptr<Data>> user_data_;
 };
