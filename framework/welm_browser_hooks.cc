@@ -7,6 +7,7 @@
 #include "chrome/browser/chrome_browser_main_extra_parts.h"
 #include "chrome/browser/resources/page_translation_resources.h"
 #include "chrome/browser/search_engines/welm_search_engines_startup.h"
+#include "chrome/browser/ui/webui/settings/settings_ui.h"
 #include "chrome/browser/welm_adblock/welm_adblock_ads_settings.h"
 #include "chrome/browser/welm_adblock/welm_adblock_main_extra_parts.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
@@ -55,6 +56,7 @@ void RegisterProfilePrefs(PrefRegistrySimple* registry) {
 chrome::BrowserHooks MakeBrowserHooks() {
   // The page-translation scripts join the resource pack before anything asks for them.
   AddPageTranslationResources();
+  settings::AddSettingsUIResources();
   chrome::BrowserHooks hooks;
   hooks.extra_parts.push_back(std::make_unique<WelmBrowserMainExtraParts>());
   hooks.extra_parts.push_back(std::make_unique<welm_adblock::WelmAdblockMainExtraParts>());

@@ -15,6 +15,7 @@
 #include "shell/text_preparation_road.h"
 #include "shell/translate_road.h"
 #include "shell/omnibox_road.h"
+#include "shell/settings_road.h"
 #include "shell/xlit_road.h"
 
 namespace welm_shell {
@@ -39,6 +40,7 @@ const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO
                                             "namaste", "duniya"};
 const std::vector<std::string> kOmniboxDemo = {
     "--xlit-dir=" WELM_DEMO_XLIT_DIR, "--accept-languages=en-US,hi", "namaste"};
+const std::vector<std::string> kSettingsDemo = {};
 const std::vector<std::string> kModelsDemo = {"status"};
 const std::vector<std::string> kPrepareDemo = {"--lang=hi", "नमस्ते, दुनिया! यह 2,500 रुपये का है।"};
 
@@ -126,6 +128,8 @@ const std::vector<Road>& Roads() {
        &RunTextPreparationRoad, &kPrepareDemo},
       {"models", "status | download PACK | remove PACK  the caption model packs",
        &RunModelsRoad, &kModelsDemo},
+      {"settings", "[MESSAGE [JSON-ARGS]]  what the settings page receives for a message",
+       &RunSettingsRoad, &kSettingsDemo},
       {"translate", "--from=LANG --to=LANG [--models-dir=DIR] TEXT  translate on the device",
        &RunTranslateRoad, &kTranslateDemo},
       {"xlit", "[--lang=hi] [--xlit-dir=DIR] WORD...  transliterate Latin-letter words",
