@@ -1,8 +1,10 @@
 #include "adblock_engine/cosmetic_cache.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "adblock_engine/domain.h"
+#include "adblock_engine/request.h"
 
 namespace adblock_core {
 namespace {
@@ -43,16 +45,9 @@ void SortUnique(std::vector<std::string>& v) {
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
-template <typename Visit>
-void ForEachSuffix(std::string_view host, Visit visit) {
-  while (!host.empty()) {
-    visit(host);
-    size_t dot = host.find('.');
-    if (dot == std::string_view::npos)
-      break;
-    host.remove_prefix(dot + 1);
-  }
-}
+static_assert(sizeof(CosmeticRecord) == 40 &&
+                  std::has_unique_object_representations_v<CosmeticRecord>,
+              "records have no padding");
 
 }  // namespace
 
@@ -70,61 +65,119 @@ std::string_view LeadingClassOrId(std::string_view selector, char& kind) {
   return selector.substr(1, end - 1);
 }
 
-CosmeticFilterCache::CosmeticFilterCache(std::vector<CosmeticFilter> filters)
-    : filters_(std::move(filters)) {
-  for (const CosmeticFilter& f : filters_) {
-    if (f.kind == CosmeticKind::kHide && f.exception && f.domains.empty())
-      generic_exceptions_.insert(f.body);
+CosmeticFilterCache::CosmeticFilterCache() = default;
+CosmeticFilterCache::CosmeticFilterCache(CosmeticFilterCache&&) = default;
+CosmeticFilterCache& CosmeticFilterCache::operator=(CosmeticFilterCache&&) =
+    default;
+CosmeticFilterCache::~CosmeticFilterCache() = default;
+
+CosmeticFilterCache::CosmeticFilterCache(
+    const std::vector<CosmeticFilter>& filters) {
+  records_.reserve(filters.size());
+  for (const CosmeticFilter& f : filters) {
+    CosmeticRecord r;
+    r.kind = static_cast<uint8_t>(f.kind);
+    r.exception = f.exception ? 1 : 0;
+    r.permission = f.permission;
+    r.body = AddText(strings_, f.body);
+    r.text = AddText(strings_, f.text);
+    r.domains = static_cast<uint32_t>(hashes_.size());
+    r.domain_counts[0] = AddSiteHashes(hashes_, f.domains.include);
+    r.domain_counts[1] = AddSiteHashes(hashes_, f.domains.exclude);
+    r.domain_counts[2] = AddSiteHashes(hashes_, f.domains.include_entities);
+    r.domain_counts[3] = AddSiteHashes(hashes_, f.domains.exclude_entities);
+    records_.push_back(r);
   }
-  for (uint32_t i = 0; i < filters_.size(); ++i) {
-    const CosmeticFilter& f = filters_[i];
+  Index();
+}
+
+void CosmeticFilterCache::Index() {
+  for (uint32_t i = 0; i < records_.size(); ++i) {
+    const CosmeticRecord& f = records_[i];
+    if (f.kind == static_cast<uint8_t>(CosmeticKind::kHide) && f.exception &&
+        !f.HasDomains())
+      generic_exceptions_.push_back(i);
+  }
+  std::stable_sort(generic_exceptions_.begin(), generic_exceptions_.end(),
+                   [&](uint32_t a, uint32_t b) { return Body(a) < Body(b); });
+  by_host_.reserve(hashes_.size());
+  for (uint32_t i = 0; i < records_.size(); ++i) {
+    const CosmeticRecord& f = records_[i];
     if (!f.IsGeneric()) {
-      for (const std::string& host : f.domains.include)
-        by_host_[host].push_back(i);
-      for (const std::string& entity : f.domains.include_entities)
-        by_entity_[entity].push_back(i);
+      const uint64_t* lists = hashes_.data() + f.domains;
+      for (uint32_t k = 0; k < f.domain_counts[0]; ++k)
+        by_host_.emplace_back(static_cast<uint32_t>(lists[k]), i);
+      lists += f.domain_counts[0] + f.domain_counts[1];
+      for (uint32_t k = 0; k < f.domain_counts[2]; ++k)
+        by_entity_.emplace_back(static_cast<uint32_t>(lists[k]), i);
       continue;
     }
     if (f.exception)
       continue;  // generic exceptions are applied above or when a page is asked
                  // about
-    if (!f.domains.empty()) {
+    if (f.HasDomains()) {
       exclusion_only_.push_back(i);
       continue;
     }
-    if (f.kind == CosmeticKind::kScriptlet) {
+    if (f.kind == static_cast<uint8_t>(CosmeticKind::kScriptlet)) {
       generic_scriptlets_.push_back(i);
-    } else if (f.kind == CosmeticKind::kHide &&
-               !generic_exceptions_.count(f.body)) {
+    } else if (f.kind == static_cast<uint8_t>(CosmeticKind::kHide) &&
+               !IsGenericException(Body(i))) {
       char kind;
-      std::string_view key = LeadingClassOrId(f.body, kind);
+      std::string_view key = LeadingClassOrId(Body(i), kind);
       if (key.empty())
         other_generic_.push_back(i);
       else
-        (kind == '.' ? class_selectors_ : id_selectors_)[std::string(key)]
-            .push_back(i);
+        (kind == '.' ? class_selectors_ : id_selectors_)
+            .emplace_back(static_cast<uint32_t>(DomainHash(key)), i);
     }
   }
+  for (HashIndex* index :
+       {&class_selectors_, &id_selectors_, &by_host_, &by_entity_})
+    SortByKey(*index);
 }
 
-void CosmeticFilterCache::Collect(const Index& index,
-                                  std::string_view host,
-                                  std::vector<uint32_t>& out) const {
-  ForEachSuffix(host, [&](std::string_view suffix) {
-    auto it = index.find(std::string(suffix));
-    if (it != index.end())
-      out.insert(out.end(), it->second.begin(), it->second.end());
-  });
+bool CosmeticFilterCache::IsGenericException(std::string_view selector) const {
+  auto it = std::lower_bound(
+      generic_exceptions_.begin(), generic_exceptions_.end(), selector,
+      [&](uint32_t id, std::string_view s) { return Body(id) < s; });
+  return it != generic_exceptions_.end() && Body(*it) == selector;
+}
+
+void CosmeticFilterCache::Collect(const HashIndex& index,
+                                  const std::vector<uint64_t>& hashes,
+                                  std::vector<uint32_t>& out) {
+  for (uint64_t hash : hashes) {
+    const uint32_t key = static_cast<uint32_t>(hash);
+    auto it = std::lower_bound(index.begin(), index.end(), key,
+                               [](const std::pair<uint32_t, uint32_t>& e,
+                                  uint32_t k) { return e.first < k; });
+    for (; it != index.end() && it->first == key; ++it)
+      out.push_back(it->second);
+  }
 }
 
 HostCosmetics CosmeticFilterCache::ForHost(std::string_view host,
                                            bool generichide,
                                            bool elemhide) const {
+  std::vector<uint64_t> hosts;
+  AppendSuffixHashes(host, hosts);
+  std::vector<uint64_t> entities;
+  bool entities_known = false;
+  auto host_entities = [&]() -> const std::vector<uint64_t>& {
+    if (!entities_known) {
+      if (!host.empty())
+        AppendSuffixHashes(HostWithoutSuffix(host), entities);
+      entities_known = true;
+    }
+    return entities;
+  };
+
   std::vector<uint32_t> candidates;
   if (!host.empty()) {
-    Collect(by_host_, host, candidates);
+    Collect(by_host_, hosts, candidates);
     if (!by_entity_.empty())
-      Collect(by_entity_, HostWithoutSuffix(host), candidates);
+      Collect(by_entity_, host_entities(), candidates);
   }
   if (!generichide)
     candidates.insert(candidates.end(), exclusion_only_.begin(),
@@ -134,39 +187,41 @@ HostCosmetics CosmeticFilterCache::ForHost(std::string_view host,
                    candidates.end());
 
   HostCosmetics out;
-  std::vector<std::string> hide, procedural, procedural_exceptions,
-      scriptlet_exceptions;
-  std::vector<const CosmeticFilter*> scriptlets;
+  std::vector<std::string> hide, procedural, procedural_exceptions;
+  std::vector<std::string_view> scriptlet_exceptions;
+  std::vector<Scriptlet> scriptlets;
   bool all_scriptlets_excepted = false;
   for (uint32_t id : candidates) {
-    const CosmeticFilter& f = filters_[id];
-    if (!f.domains.Matches(host))
+    const CosmeticRecord& f = records_[id];
+    if (!SitesMatch(hashes_.data() + f.domains, f.domain_counts, hosts,
+                    host_entities))
       continue;
-    switch (f.kind) {
+    const std::string_view body = Body(id);
+    switch (static_cast<CosmeticKind>(f.kind)) {
       case CosmeticKind::kHide:
-        (f.exception ? out.exceptions : hide).push_back(f.body);
+        (f.exception ? out.exceptions : hide).emplace_back(body);
         break;
       case CosmeticKind::kProcedural:
-        (f.exception ? procedural_exceptions : procedural).push_back(f.body);
+        (f.exception ? procedural_exceptions : procedural).emplace_back(body);
         break;
       case CosmeticKind::kScriptlet:
         if (!f.exception)
-          scriptlets.push_back(&f);
-        else if (f.body.empty())
+          scriptlets.push_back({body, f.permission});
+        else if (body.empty())
           all_scriptlets_excepted = true;
         else
-          scriptlet_exceptions.push_back(f.body);
+          scriptlet_exceptions.push_back(body);
         break;
     }
   }
   if (!elemhide) {
     if (!generichide) {
       for (uint32_t id : other_generic_)
-        hide.push_back(filters_[id].body);
+        hide.emplace_back(Body(id));
     }
     SortUnique(out.exceptions);
     for (std::string& selector : hide) {
-      if (!generic_exceptions_.count(selector) &&
+      if (!IsGenericException(selector) &&
           !std::binary_search(out.exceptions.begin(), out.exceptions.end(),
                               selector)) {
         out.hide_selectors.push_back(std::move(selector));
@@ -184,14 +239,14 @@ HostCosmetics CosmeticFilterCache::ForHost(std::string_view host,
     out.exceptions.clear();
   }
   if (!all_scriptlets_excepted) {
-    std::vector<const CosmeticFilter*> all;
+    std::vector<Scriptlet> all;
     for (uint32_t id : generic_scriptlets_)
-      all.push_back(&filters_[id]);
+      all.push_back({Body(id), records_[id].permission});
     all.insert(all.end(), scriptlets.begin(), scriptlets.end());
-    for (const CosmeticFilter* f : all) {
+    for (const Scriptlet& s : all) {
       if (std::find(scriptlet_exceptions.begin(), scriptlet_exceptions.end(),
-                    f->body) == scriptlet_exceptions.end()) {
-        out.scriptlets.push_back(f);
+                    s.body) == scriptlet_exceptions.end()) {
+        out.scriptlets.push_back(s);
       }
     }
   }
@@ -203,23 +258,58 @@ std::vector<std::string> CosmeticFilterCache::HiddenClassIdSelectors(
     const std::vector<std::string_view>& ids,
     const std::vector<std::string_view>& exceptions) const {
   std::vector<std::string> out;
-  auto add = [&](const Index& index, std::string_view name) {
-    auto it = index.find(std::string(name));
-    if (it == index.end())
-      return;
-    for (uint32_t id : it->second) {
-      const std::string& selector = filters_[id].body;
+  auto add = [&](const HashIndex& index, char kind, std::string_view name) {
+    std::vector<uint32_t> found;
+    Collect(index, {DomainHash(name)}, found);
+    for (uint32_t id : found) {
+      const std::string_view selector = Body(id);
+      char leading;
+      if (LeadingClassOrId(selector, leading) != name || leading != kind)
+        continue;  // another name with the same hash
       if (std::find(exceptions.begin(), exceptions.end(), selector) ==
           exceptions.end())
-        out.push_back(selector);
+        out.emplace_back(selector);
     }
   };
   for (std::string_view name : classes)
-    add(class_selectors_, name);
+    add(class_selectors_, '.', name);
   for (std::string_view name : ids)
-    add(id_selectors_, name);
+    add(id_selectors_, '#', name);
   SortUnique(out);
   return out;
+}
+
+void CosmeticFilterCache::AppendTo(std::string& out) const {
+  WriteArray(out, records_);
+  WriteText(out, strings_);
+  WriteArray(out, hashes_);
+}
+
+bool CosmeticFilterCache::Read(std::string_view& data,
+                               CosmeticFilterCache& out) {
+  std::string_view in = data;
+  CosmeticFilterCache cache;
+  if (!ReadArray(in, cache.records_) || !ReadText(in, cache.strings_) ||
+      !ReadArray(in, cache.hashes_)) {
+    return false;
+  }
+  for (const CosmeticRecord& f : cache.records_) {
+    if (f.kind > kMaxCosmeticKind || f.exception > 1 || f.reserved != 0 ||
+        !IsValidSpan(cache.strings_, f.body) ||
+        !IsValidSpan(cache.strings_, f.text) ||
+        !AreValidSiteLists(cache.hashes_, f.domains, f.domain_counts)) {
+      return false;
+    }
+    const std::string_view body = SpanText(cache.strings_, f.body);
+    const auto kind = static_cast<CosmeticKind>(f.kind);
+    if ((kind == CosmeticKind::kHide && !IsSafeSelector(body)) ||
+        (kind != CosmeticKind::kScriptlet && body.empty()))
+      return false;
+  }
+  cache.Index();
+  out = std::move(cache);
+  data = in;
+  return true;
 }
 
 }  // namespace adblock_core

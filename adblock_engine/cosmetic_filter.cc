@@ -135,6 +135,10 @@ bool SplitScriptletArgs(std::string_view inner, std::vector<std::string>& out) {
 }  // namespace
 
 std::vector<std::string_view> CosmeticFilter::ScriptletParts() const {
+  return adblock_core::ScriptletParts(body);
+}
+
+std::vector<std::string_view> ScriptletParts(std::string_view body) {
   std::vector<std::string_view> parts;
   if (body.empty())
     return parts;

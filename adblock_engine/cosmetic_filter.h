@@ -41,6 +41,16 @@ struct CosmeticFilter {
   std::vector<std::string_view> ScriptletParts() const;
 };
 
+// A scriptlet filter that applies to a page: its body and its list's
+// permission.
+struct Scriptlet {
+  std::string_view body;
+  uint8_t permission = 0;
+};
+
+// The scriptlet's name and arguments in `body`; none for an empty body.
+std::vector<std::string_view> ScriptletParts(std::string_view body);
+
 // Whether `line` has a cosmetic marker after a plausible domain list; such
 // lines are never network filters.
 bool IsCosmeticLine(std::string_view line);

@@ -38,19 +38,32 @@ struct RememberedDomain {
   uint32_t generation = UINT32_MAX;
 };
 
-// Direct-mapped: a miss costs one resolver call, as it did without.
+// Two ways per set. An answer is kept in the way that was not used last, and
+// a way counts as used only when it is found again, so that the initiators'
+// hosts, asked about again and again, are not pushed out by request hosts
+// asked about once.
 DomainRange CachedResolve(std::string_view host) {
-  constexpr size_t kSlots = 1024;
-  thread_local std::array<RememberedDomain, kSlots> remembered;
+  constexpr size_t kSets = 512;
+  struct Set {
+    RememberedDomain ways[2];
+    uint8_t last_used = 0;
+  };
+  thread_local std::array<Set, kSets> sets;
   const uint32_t generation =
       g_resolver_generation.load(std::memory_order_acquire);
   uint64_t h = 14695981039346656037ull;
   for (char c : host)
     h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-  RememberedDomain& slot = remembered[(h ^ (h >> 32)) & (kSlots - 1)];
-  if (slot.generation == generation && slot.host == host)
-    return slot.range;
+  Set& set = sets[(h ^ (h >> 32)) & (kSets - 1)];
+  for (uint8_t way = 0; way < 2; ++way) {
+    const RememberedDomain& slot = set.ways[way];
+    if (slot.generation == generation && slot.host == host) {
+      set.last_used = way;
+      return slot.range;
+    }
+  }
   DomainRange range = Resolve(host);
+  RememberedDomain& slot = set.ways[1 - set.last_used];
   slot.host.assign(host);
   slot.range = range;
   slot.generation = generation;

@@ -6,13 +6,11 @@ namespace adblock_core {
 
 Engine::Engine()
     : blocker_(std::make_unique<Blocker>(FilterStore())),
-      cosmetics_(std::make_unique<CosmeticFilterCache>(
-          std::vector<CosmeticFilter>())) {}
+      cosmetics_(std::make_unique<CosmeticFilterCache>()) {}
 
 Engine::Engine(FilterSet set)
     : blocker_(std::make_unique<Blocker>(std::move(set.network))),
-      cosmetics_(
-          std::make_unique<CosmeticFilterCache>(std::move(set.cosmetic))) {}
+      cosmetics_(std::make_unique<CosmeticFilterCache>(set.cosmetic)) {}
 
 Engine::~Engine() = default;
 
@@ -46,16 +44,16 @@ std::vector<std::string> Engine::HiddenClassIdSelectors(
 }
 
 std::string Engine::Serialize() const {
-  return SerializeFilters(blocker_->filters(), cosmetics_->filters());
+  return SerializeFilters(blocker_->filters(), *cosmetics_);
 }
 
 bool Engine::Deserialize(std::string_view data) {
   FilterStore network;
-  std::vector<CosmeticFilter> cosmetic;
-  if (!DeserializeFilters(data, network, cosmetic))
+  auto cosmetic = std::make_unique<CosmeticFilterCache>();
+  if (!DeserializeFilters(data, network, *cosmetic))
     return false;
   blocker_ = std::make_unique<Blocker>(std::move(network));
-  cosmetics_ = std::make_unique<CosmeticFilterCache>(std::move(cosmetic));
+  cosmetics_ = std::move(cosmetic);
   return true;
 }
 

@@ -48,7 +48,7 @@ class Engine {
   void UseResources(std::shared_ptr<const ResourceStorage> resources);
 
   size_t network_filter_count() const { return blocker_->filters().size(); }
-  size_t cosmetic_filter_count() const { return cosmetics_->filters().size(); }
+  size_t cosmetic_filter_count() const { return cosmetics_->size(); }
 
  private:
   std::unique_ptr<Blocker> blocker_;

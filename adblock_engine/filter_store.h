@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adblock_engine/flat_data.h"
 #include "adblock_engine/network_filter.h"
 #include "adblock_engine/request.h"
 
@@ -22,11 +23,6 @@ class RE2;
 }
 
 namespace adblock_core {
-
-struct TextSpan {
-  uint32_t offset = 0;
-  uint32_t size = 0;
-};
 
 // Plain data, no padding, stored as it is in memory (little endian).
 struct FilterRecord {
@@ -66,7 +62,7 @@ class FilterStore {
   size_t size() const { return records_.size(); }
   const FilterRecord& record(uint32_t id) const { return records_[id]; }
   std::string_view Text(TextSpan span) const {
-    return std::string_view(strings_).substr(span.offset, span.size);
+    return SpanText(strings_, span);
   }
   // The included sites' hashes of a filter.
   std::span<const uint64_t> Included(const FilterRecord& f) const {
@@ -74,6 +70,11 @@ class FilterStore {
   }
 
   bool Matches(uint32_t id, const Request& request) const;
+
+  // The character pairs every URL that filter `id` matches contains. With
+  // `ascii_urls_only`, it holds only for ASCII URLs (a case-insensitive
+  // regular expression also matches other case forms of its letters).
+  PairSignature RequiredPairs(uint32_t id, bool& ascii_urls_only) const;
 
   // Appends the store's serialised form.
   void AppendTo(std::string& out) const;

@@ -4,8 +4,6 @@
 #include <array>
 #include <charconv>
 
-#include "adblock_engine/domain.h"
-
 namespace adblock_core {
 namespace {
 
@@ -16,29 +14,6 @@ std::string Lower(std::string_view s) {
   for (char& c : out)
     c = ToLowerAscii(c);
   return out;
-}
-
-bool BinaryContains(const std::vector<std::string>& sorted,
-                    std::string_view key) {
-  auto it = std::lower_bound(
-      sorted.begin(), sorted.end(), key,
-      [](const std::string& a, std::string_view b) { return a < b; });
-  return it != sorted.end() && *it == key;
-}
-
-// Calls `visit` with `host` and each of its parent domains, most specific
-// first, until it returns a decision.
-template <typename Visit>
-std::optional<bool> WalkSuffixes(std::string_view host, Visit visit) {
-  while (!host.empty()) {
-    if (std::optional<bool> decision = visit(host))
-      return decision;
-    size_t dot = host.find('.');
-    if (dot == npos)
-      break;
-    host.remove_prefix(dot + 1);
-  }
-  return std::nullopt;
 }
 
 struct TypeName {
@@ -227,30 +202,6 @@ void DomainConstraint::Normalize() {
   }
 }
 
-bool DomainConstraint::Matches(std::string_view host) const {
-  std::optional<bool> decision =
-      WalkSuffixes(host, [&](std::string_view d) -> std::optional<bool> {
-        if (BinaryContains(exclude, d))
-          return false;
-        if (BinaryContains(include, d))
-          return true;
-        return std::nullopt;
-      });
-  if (!decision && !(include_entities.empty() && exclude_entities.empty())) {
-    decision = WalkSuffixes(HostWithoutSuffix(host),
-                            [&](std::string_view d) -> std::optional<bool> {
-                              if (BinaryContains(exclude_entities, d))
-                                return false;
-                              if (BinaryContains(include_entities, d))
-                                return true;
-                              return std::nullopt;
-                            });
-  }
-  if (decision)
-    return *decision;
-  return include.empty() && include_entities.empty();
-}
-
 // Backtracks to the last "*"; "^" is a separator or the end of the text.
 bool Glob(std::string_view pattern,
           std::string_view text,
@@ -389,85 +340,188 @@ std::vector<uint32_t> RegexTokens(std::string_view re) {
 
 }  // namespace
 
-std::string RegexRequiredLiteral(std::string_view re, bool case_sensitive) {
-  std::string best, run;
-  auto end_run = [&] {
-    if (run.size() > best.size())
-      best = run;
-    run.clear();
-  };
-  int depth = 0;
-  for (size_t i = 0; i < re.size(); ++i) {
-    char c = re[i];
-    const bool top = depth == 0;
-    if (c == '\\') {
-      if (++i == re.size())
-        return {};
-      char d = re[i];
-      if (IsTokenChar(d) || d == '_') {
-        // Classes and assertions end a run; other escapes (\x41, \Q, \1,
-        // \pL, ...) stand for characters the scan does not decode.
-        if (std::string_view("dDwWsSbB").find(d) == npos)
-          return {};
-        end_run();
-      } else if (top && !(static_cast<unsigned char>(d) & 0x80)) {
-        run.push_back(d);
-      } else {
-        end_run();
-      }
-    } else if (c == '[') {
-      size_t j = i + 1;
-      if (j < re.size() && re[j] == '^')
-        ++j;
-      if (j < re.size() && re[j] == ']')
-        ++j;
-      while (j < re.size() && re[j] != ']')
-        j += re[j] == '\\' ? 2 : 1;
-      if (j >= re.size())
-        return {};
-      i = j;
-      end_run();
-    } else if (c == '(') {
-      // Inline flags could change the case rule of what follows.
-      if (i + 2 < re.size() && re[i + 1] == '?' &&
-          std::string_view(":P=!<").find(re[i + 2]) == npos) {
-        return {};
-      }
-      ++depth;
-      end_run();
-    } else if (c == ')') {
-      --depth;
-      end_run();
-    } else if (c == '|') {
-      if (depth == 0)
-        return {};
-      end_run();
-    } else if (c == '?' || c == '*' || c == '+' || c == '{') {
-      // The repeated or optional character is not required as it stands.
-      if (!run.empty())
-        run.pop_back();
-      end_run();
-      if (c == '{') {
-        size_t close = re.find('}', i);
-        if (close == npos)
-          return {};
-        i = close;
-      }
-    } else if (c == '.' || c == '^' || c == '$' ||
-               (static_cast<unsigned char>(c) & 0x80) || !top) {
-      end_run();
-    } else {
-      run.push_back(case_sensitive ? c : ToLowerAscii(c));
+namespace {
+
+// Required literal runs of a regular expression, by recursive descent over its
+// syntax. Whatever the scan does not follow fails it, which yields no runs.
+class RequiredLiterals {
+ public:
+  explicit RequiredLiterals(std::string_view re) : re_(re) {}
+
+  bool Scan(std::vector<std::string>& out) {
+    out = Alternation();
+    return ok_ && pos_ == re_.size();
+  }
+
+ private:
+  bool AtEnd() const { return pos_ >= re_.size(); }
+  char Peek() const { return re_[pos_]; }
+
+  // Runs every branch requires; of several branches, none (cheaply safe).
+  std::vector<std::string> Alternation() {
+    std::vector<std::string> runs = Concatenation();
+    while (ok_ && !AtEnd() && Peek() == '|') {
+      ++pos_;
+      Concatenation();
+      runs.clear();
     }
+    return runs;
   }
-  end_run();
-  if (best.size() < 3)
+
+  // The quantifier after an atom, if any: false when it lets the atom be
+  // absent.
+  bool AtomRequired() {
+    if (AtEnd())
+      return true;
+    bool required = true;
+    char c = Peek();
+    if (c == '?' || c == '*') {
+      required = false;
+      ++pos_;
+    } else if (c == '+') {
+      ++pos_;
+    } else if (c == '{') {
+      size_t close = re_.find('}', pos_);
+      std::string_view body = close == npos
+                                  ? std::string_view()
+                                  : re_.substr(pos_ + 1, close - pos_ - 1);
+      size_t digits = 0;
+      while (digits < body.size() && body[digits] >= '0' && body[digits] <= '9')
+        ++digits;
+      if (digits == 0) {
+        ok_ = false;  // "{" as a literal or a form the scan does not know
+        return false;
+      }
+      required = body.substr(0, digits).find_first_not_of('0') != npos;
+      pos_ = close + 1;
+    } else {
+      return true;
+    }
+    if (!AtEnd() && (Peek() == '?' || Peek() == '+'))
+      ++pos_;  // lazy or possessive
+    return required;
+  }
+
+  std::vector<std::string> Concatenation() {
+    std::vector<std::string> runs;
+    std::string run;
+    auto end_run = [&] {
+      if (!run.empty())
+        runs.push_back(std::move(run));
+      run.clear();
+    };
+    while (ok_ && !AtEnd() && Peek() != '|' && Peek() != ')') {
+      char c = re_[pos_++];
+      int literal = -1;  // the atom's character when it is one
+      if (c == '\\') {
+        if (AtEnd()) {
+          ok_ = false;
+          break;
+        }
+        char d = re_[pos_++];
+        if (IsTokenChar(d) || d == '_') {
+          // Classes and assertions; other escapes (\x41, \Q, \1, \pL, ...)
+          // stand for characters the scan does not decode.
+          if (std::string_view("dDwWsSbBAz").find(d) == npos)
+            ok_ = false;
+        } else {
+          literal = static_cast<unsigned char>(d);
+        }
+      } else if (c == '[') {
+        size_t j = pos_;
+        if (j < re_.size() && re_[j] == '^')
+          ++j;
+        if (j < re_.size() && re_[j] == ']')
+          ++j;
+        while (j < re_.size() && re_[j] != ']')
+          j += re_[j] == '\\' ? 2 : 1;
+        if (j >= re_.size()) {
+          ok_ = false;
+          break;
+        }
+        pos_ = j + 1;
+      } else if (c == '(') {
+        if (!AtEnd() && Peek() == '?') {
+          // Only plain groups: flags could change the case rule, and
+          // lookarounds are not RE2 syntax.
+          std::string_view rest = re_.substr(pos_);
+          if (rest.starts_with("?:"))
+            pos_ += 2;
+          else if (rest.starts_with("?P<") || rest.starts_with("?<"))
+            pos_ = re_.find('>', pos_) == npos ? re_.size()
+                                               : re_.find('>', pos_) + 1;
+          else
+            ok_ = false;
+        }
+        // Bounded, as the scan recurses; RE2 refuses deeper nesting anyway.
+        if (++depth_ > kMaxDepth) {
+          ok_ = false;
+          break;
+        }
+        std::vector<std::string> inner = Alternation();
+        --depth_;
+        if (AtEnd() || Peek() != ')') {
+          ok_ = false;
+          break;
+        }
+        ++pos_;
+        end_run();
+        if (AtomRequired()) {
+          for (std::string& r : inner)
+            runs.push_back(std::move(r));
+        }
+        continue;
+      } else if (c == ')' || c == '?' || c == '*' || c == '+' || c == '{') {
+        ok_ = false;  // a quantifier without an atom
+        break;
+      } else if (c != '.' && c != '^' && c != '$') {
+        literal = static_cast<unsigned char>(c);
+      }
+      const bool required = AtomRequired();
+      if (literal < 0 || literal >= 0x80 || !required) {
+        end_run();
+        continue;
+      }
+      run.push_back(static_cast<char>(literal));
+      if (pos_ > 0 && (re_[pos_ - 1] == '+' || re_[pos_ - 1] == '}'))
+        end_run();  // repeated: what follows is not next to it
+    }
+    end_run();
+    return runs;
+  }
+
+  static constexpr int kMaxDepth = 64;
+
+  std::string_view re_;
+  size_t pos_ = 0;
+  int depth_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+std::vector<std::string> RegexRequiredLiterals(std::string_view re,
+                                               bool case_sensitive) {
+  std::vector<std::string> runs;
+  if (!RequiredLiterals(re).Scan(runs))
     return {};
-  if (!case_sensitive) {
-    for (char& c : best)
-      c = ToLowerAscii(c);
+  std::vector<std::string> out;
+  for (std::string& run : runs) {
+    if (run.size() < 2)
+      continue;
+    if (!case_sensitive) {
+      for (char& c : run)
+        c = ToLowerAscii(c);
+    }
+    out.push_back(std::move(run));
   }
-  return best;
+  // The longest first: it rules out the most.
+  std::stable_sort(out.begin(), out.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return a.size() > b.size();
+                   });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 std::vector<uint32_t> NetworkFilter::CandidateTokens() const {

@@ -36,6 +36,7 @@ enum NetworkFilterFlag : uint32_t {
   kAllFlags = (1u << 17) - 1,
 };
 
+// The sites a filter line names; compiled filters keep them as hashes.
 struct DomainConstraint {
   // Sorted, lower-case; entities are stored without their ".*".
   std::vector<std::string> include;
@@ -47,9 +48,6 @@ struct DomainConstraint {
     return include.empty() && exclude.empty() && include_entities.empty() &&
            exclude_entities.empty();
   }
-  // Whether `host` passes: not excluded, and included when there are
-  // inclusions.
-  bool Matches(std::string_view host) const;
   // Parses "a.com|~b.com|c.*" (separator `sep`); false on an empty or malformed
   // entry.
   bool Parse(std::string_view text, char sep);
@@ -94,12 +92,13 @@ enum class ParseStatus { kOk, kUnsupported, kInvalid };
 // options and malformed values give kUnsupported / kInvalid and no filter.
 ParseStatus ParseNetworkFilter(std::string_view line, NetworkFilter& out);
 
-// The longest run of ASCII characters that every match of the regular
-// expression `re` contains (lower-cased when `case_sensitive` is false), so
-// that a URL without it is ruled out before the expression runs. Empty when
-// there is none of at least 3 characters, or when the expression has inline
-// flags or escapes whose meaning the scan does not follow.
-std::string RegexRequiredLiteral(std::string_view re, bool case_sensitive);
+// Runs of ASCII characters (at least two) that every match of the regular
+// expression `re` contains, lower-cased unless `case_sensitive`, longest
+// first, so that a URL without them is ruled out before the expression runs.
+// None when the expression has inline flags or escapes whose meaning the scan
+// does not follow.
+std::vector<std::string> RegexRequiredLiterals(std::string_view re,
+                                               bool case_sensitive);
 
 // Whether `c` is a "^" separator character.
 inline bool IsSeparatorChar(char c) {

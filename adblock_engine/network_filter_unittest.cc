@@ -106,6 +106,45 @@ TEST(NetworkFilterTokens, OnlyTokensBoundedOnBothSides) {
   }
 }
 
+// What a URL must contain before a regular expression is run: a literal run
+// that the scan gets wrong rules out URLs the expression matches.
+TEST(RegexRequiredLiterals, OnlyRunsEveryMatchContains) {
+  struct Case {
+    std::string re;
+    bool case_sensitive;
+    std::vector<std::string> literals;
+  } cases[] = {
+      {"^https?:\\/\\/ads\\.x\\.com\\/", false, {"://ads.x.com/", "http"}},
+      {"\\/Track\\d+\\.js", false, {"/track", ".js"}},
+      {"\\/Track\\d+\\.js", true, {"/Track", ".js"}},
+      // Optional and repeated atoms break runs.
+      {"abc?de", false, {"ab", "de"}},
+      {"ab+cd", false, {"ab", "cd"}},
+      {"ab{0,2}cd", false, {"cd"}},
+      {"x(?:yz)?ab", false, {"ab"}},
+      // Groups: what every branch needs, and only unquantified or required.
+      {"\\.(?:com|net)\\/tag\\.js$", false, {"/tag.js"}},
+      {"(ad){2}xyz", false, {"xyz", "ad"}},
+      {"pre(?P<n>fix)", false, {"pre", "fix"}},
+      // Alternation at the top, classes and dots leave nothing required.
+      {"ads|promo", false, {}},
+      {"[ab]c.d", false, {}},
+      // Inline flags, lookarounds and escapes the scan does not decode.
+      {"(?i)abcd", true, {}},
+      {"ab(?=cd)", false, {}},
+      {"\\x41bcd", false, {}},
+      {"\\Qa.b\\E", false, {}},
+      {"abc\\1", false, {}},
+      {"a{", false, {}},
+      // Deep nesting is not followed (the scan recurses).
+      {std::string(100000, '(') + "abc" + std::string(100000, ')'), false, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RegexRequiredLiterals(c.re, c.case_sensitive), c.literals)
+        << c.re;
+  }
+}
+
 TEST(GlobMatch, SeparatorsWildcardsAndEnds) {
   struct Case {
     const char* pattern;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "adblock_engine/domain.h"
+#include "adblock_engine/flat_data.h"
 
 namespace adblock_core {
 namespace {
@@ -28,14 +29,8 @@ void AssignLower(std::string& out, std::string_view in) {
     c = ToLowerAscii(c);
 }
 
-void AppendSuffixHashes(std::string_view host, std::vector<uint64_t>& out) {
-  while (!host.empty()) {
-    out.push_back(DomainHash(host));
-    size_t dot = host.find('.');
-    if (dot == std::string_view::npos)
-      break;
-    host.remove_prefix(dot + 1);
-  }
+std::string_view LastLabel(std::string_view host) {
+  return host.substr(host.rfind('.') + 1);
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -131,6 +126,7 @@ Request::Request(std::string_view url_text,
   url_is_ascii = std::all_of(url_text.begin(), url_text.end(), [](char c) {
     return !(static_cast<unsigned char>(c) & 0x80);
   });
+  url_pairs.Add(url_lower);
   AssignLower(scratch.host,
               host_text.empty() ? HostOfUrl(url_text) : host_text);
   host = scratch.host;
@@ -169,8 +165,12 @@ std::string_view Request::SourceRegistrableDomain() const {
 
 bool Request::IsThirdParty() const {
   if (third_party_ < 0) {
-    if (source_host.empty()) {
+    if (source_host.empty() || host == source_host) {
       third_party_ = 0;
+    } else if (LastLabel(host) != LastLabel(source_host)) {
+      // Registrable domains are label-aligned suffixes of their hosts, so
+      // hosts that end in different labels cannot share one.
+      third_party_ = 1;
     } else {
       std::string_view a = RegistrableDomain(host);
       std::string_view b = SourceRegistrableDomain();

@@ -83,6 +83,27 @@ inline uint64_t DomainHash(std::string_view domain) {
   return h;
 }
 
+// A 128-bit signature of the character pairs of a text, case-folded (ASCII):
+// a text can contain another only if its signature covers the other's.
+struct PairSignature {
+  uint64_t bits[2] = {0, 0};
+
+  void Add(std::string_view text) {
+    if (text.empty())
+      return;
+    unsigned previous = static_cast<uint8_t>(ToLowerAscii(text[0]));
+    for (size_t i = 1; i < text.size(); ++i) {
+      const unsigned current = static_cast<uint8_t>(ToLowerAscii(text[i]));
+      const unsigned pair = previous * 31u + current;
+      bits[(pair >> 6) & 1] |= uint64_t{1} << (pair & 63);
+      previous = current;
+    }
+  }
+  bool Covers(const PairSignature& other) const {
+    return !(other.bits[0] & ~bits[0]) && !(other.bits[1] & ~bits[1]);
+  }
+};
+
 // Shortest token the index uses.
 inline constexpr size_t kMinTokenLength = 2;
 
@@ -103,7 +124,8 @@ struct Request {
   std::string_view url;        // as given
   std::string_view url_lower;  // lower-cased
   bool url_is_ascii = true;
-  std::string_view host;       // lower-cased
+  PairSignature url_pairs;
+  std::string_view host;  // lower-cased
   std::string_view source_host;
   // Position of the host inside `url`, npos when it is not found there.
   size_t host_start = std::string_view::npos;

@@ -115,26 +115,26 @@ std::string FillTemplate(std::string_view code,
 }
 
 std::string ResourceStorage::AssembleScriptlets(
-    const std::vector<const CosmeticFilter*>& scriptlets) const {
+    const std::vector<Scriptlet>& scriptlets) const {
   std::vector<const Resource*> dependencies;
   std::vector<std::string_view> done;
   std::string bodies;
-  for (const CosmeticFilter* filter : scriptlets) {
-    if (std::find(done.begin(), done.end(), filter->body) != done.end())
+  for (const Scriptlet& filter : scriptlets) {
+    if (std::find(done.begin(), done.end(), filter.body) != done.end())
       continue;
-    std::vector<std::string_view> parts = filter->ScriptletParts();
+    std::vector<std::string_view> parts = ScriptletParts(filter.body);
     if (parts.empty())
       continue;
     const Resource* resource = Find(parts.front());
     if (!resource || !resource->is_template ||
-        !PermissionCovers(filter->permission, resource->permission)) {
+        !PermissionCovers(filter.permission, resource->permission)) {
       continue;
     }
     std::vector<const Resource*> needed = dependencies;
-    if (!CollectDependencies(*resource, filter->permission, needed, 0))
+    if (!CollectDependencies(*resource, filter.permission, needed, 0))
       continue;
     dependencies = std::move(needed);
-    done.push_back(filter->body);
+    done.push_back(filter.body);
     parts.erase(parts.begin());
     bodies += "try {\n";
     bodies += FillTemplate(resource->decoded, parts);

@@ -52,7 +52,7 @@ class ResourceStorage {
   // in its own try block. Scriptlets whose template or dependencies are missing
   // or not permitted to the filter's list are left out.
   std::string AssembleScriptlets(
-      const std::vector<const CosmeticFilter*>& scriptlets) const;
+      const std::vector<Scriptlet>& scriptlets) const;
 
  private:
   bool CollectDependencies(const Resource& resource,

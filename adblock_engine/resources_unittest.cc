@@ -67,7 +67,7 @@ TEST(ResourceStorage, ScriptletWithMissingDependencyIsLeftOut) {
   ASSERT_TRUE(storage.Add(t));
   CosmeticFilter f;
   ASSERT_EQ(ParseCosmeticFilter("a.com##+js(needs)", f), ParseStatus::kOk);
-  EXPECT_EQ(storage.AssembleScriptlets({&f}), "");
+  EXPECT_EQ(storage.AssembleScriptlets({{f.body, f.permission}}), "");
 }
 
 TEST(FillTemplate, PlaceholdersAndEscaping) {

@@ -1,7 +1,7 @@
 // The engine's serialised form: a versioned, checksummed header over the
-// compiled filters. Reading validates every length, count, flag and text
-// against the input before anything is used, so a damaged or hostile file is
-// refused rather than trusted.
+// compiled filters' flat arrays. Reading validates every length, count, span,
+// flag and text against the input before anything is used, so a damaged or
+// hostile file is refused rather than trusted.
 
 #ifndef ADBLOCK_ENGINE_SERIALIZATION_H_
 #define ADBLOCK_ENGINE_SERIALIZATION_H_
@@ -9,9 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "adblock_engine/cosmetic_filter.h"
+#include "adblock_engine/cosmetic_cache.h"
 #include "adblock_engine/filter_store.h"
 
 namespace adblock_core {
@@ -22,13 +21,13 @@ inline constexpr uint32_t kSerializationVersion = 2;
 inline constexpr size_t kSerializationHeaderSize = 32;
 
 std::string SerializeFilters(const FilterStore& network,
-                             const std::vector<CosmeticFilter>& cosmetic);
+                             const CosmeticFilterCache& cosmetic);
 
 // False, with the outputs untouched, unless `data` is exactly one well-formed
 // serialisation.
 bool DeserializeFilters(std::string_view data,
                         FilterStore& network,
-                        std::vector<CosmeticFilter>& cosmetic);
+                        CosmeticFilterCache& cosmetic);
 
 uint64_t Checksum(std::string_view data);
 

@@ -116,11 +116,54 @@ TEST(Serialization, ConsistentChecksumDoesNotExcuseBadContent) {
   std::string huge = payload;
   huge[3] = '\x7f';
   EXPECT_FALSE(engine.Deserialize(reseal(huge)));
-  // First filter's flags with bits the engine does not know.
-  std::string flags = payload;
-  flags[7] = '\xff';
-  EXPECT_FALSE(engine.Deserialize(reseal(flags)));
   EXPECT_FALSE(engine.Deserialize(reseal(payload + std::string(1, '\0'))));
+
+  // Fields of the first network filter's record, which starts after the
+  // record count; it names sites, so its site lists are not empty.
+  struct Case {
+    const char* what;
+    size_t offset;  // into the record
+    uint32_t value;
+  } cases[] = {
+      {"flags with bits the engine does not know", 0, 0xff000000u},
+      {"a type mask beyond the known types", 4, 1u << 20},
+      {"no type at all", 4, 0},
+      {"an unknown index token state", 12, 3u << 8},
+      {"reserved bits set", 12, 1u << 16},
+      {"a pattern past the end of the texts", 24, 0x7fffffff},
+      {"a pattern longer than the texts", 28, 0x7fffffff},
+      {"sites past the end of the hashes", 48, 0x7fffffff},
+      {"more included sites than hashes", 52, 0x7fffffff},
+  };
+  auto put = [](std::string& data, size_t at, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      data[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  for (const Case& c : cases) {
+    std::string bad = payload;
+    put(bad, 4 + c.offset, c.value, 4);
+    EXPECT_FALSE(engine.Deserialize(reseal(bad))) << c.what;
+  }
+
+  // The first filter's included and excluded sites taken as one included
+  // list of two hashes, sorted, then led by the largest hash.
+  auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+      v |= static_cast<uint32_t>(static_cast<uint8_t>(payload[at + i]))
+           << (8 * i);
+    return v;
+  };
+  const size_t texts = 4 + size_t{u32(0)} * 68;
+  const size_t hashes = texts + 4 + u32(texts) + 4;
+  std::string unsorted = payload;
+  put(unsorted, 4 + 52, 2, 4);
+  put(unsorted, 4 + 56, 0, 4);
+  put(unsorted, hashes, 1, 8);
+  put(unsorted, hashes + 8, 2, 8);
+  ASSERT_TRUE(engine.Deserialize(reseal(unsorted)));  // still well-formed
+  put(unsorted, hashes, UINT64_MAX, 8);
+  EXPECT_FALSE(engine.Deserialize(reseal(unsorted)));
 }
 
 TEST(Serialization, OtherVersionsAreRefused) {

@@ -1,6 +1,7 @@
 #include "adblock_engine/text_util.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace adblock_core {
 namespace {
@@ -38,6 +39,15 @@ bool IsValidUtf8(std::string_view text) {
   size_t n = text.size();
   size_t i = 0;
   while (i < n) {
+    // Filter texts are nearly all ASCII: eight bytes at a time.
+    if (n - i >= 8) {
+      uint64_t word;
+      std::memcpy(&word, s + i, 8);
+      if (!(word & 0x8080808080808080ull)) {
+        i += 8;
+        continue;
+      }
+    }
     uint8_t c = s[i];
     if (c < 0x80) {
       ++i;

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "adblock_engine/flat_data.h"
+
 namespace adblock_core {
 
 void ChooseIndexTokens(std::vector<NetworkFilter>& filters) {
@@ -38,61 +40,80 @@ void ChooseIndexTokens(std::vector<NetworkFilter>& filters) {
   }
 }
 
+TokenIndex::Entry TokenIndex::MakeEntry(const FilterStore& filters,
+                                        uint32_t id) {
+  bool ascii_urls_only = false;
+  Entry entry{id, filters.record(id).types, {}};
+  entry.pairs = filters.RequiredPairs(id, ascii_urls_only);
+  if (ascii_urls_only)
+    entry.types |= Entry::kAsciiUrlsOnly;
+  return entry;
+}
+
 void TokenIndex::Build(const FilterStore& filters,
                        const std::vector<uint32_t>& members) {
-  std::vector<std::pair<uint32_t, Entry>> by_token;
-  std::vector<std::pair<uint32_t, Entry>> by_source_domain;
+  // Entries are made in the order of the records, which a restore then reads
+  // front to back, and filed by their position in `made`.
+  std::vector<Entry> made;
+  made.reserve(members.size());
+  std::vector<std::pair<uint32_t, uint32_t>> by_token;
+  std::vector<std::pair<uint32_t, uint32_t>> by_source_domain;
   by_token.reserve(members.size());
   fallback_.clear();
   for (uint32_t id : members) {
     const FilterRecord& filter = filters.record(id);
-    const Entry entry{id, filter.types};
+    const Entry entry = MakeEntry(filters, id);
+    const uint32_t at = static_cast<uint32_t>(made.size());
     if (filter.token_state == IndexToken::kToken) {
-      by_token.emplace_back(filter.token, entry);
+      by_token.emplace_back(filter.token, at);
+      made.push_back(entry);
     } else if (filter.domain_counts[0] && !filter.domain_counts[2]) {
       // Such a filter can only match a request whose initiator is one of the
       // included domains or under one.
       for (uint64_t domain : filters.Included(filter))
-        by_source_domain.emplace_back(static_cast<uint32_t>(domain), entry);
+        by_source_domain.emplace_back(static_cast<uint32_t>(domain), at);
+      made.push_back(entry);
     } else {
       fallback_.push_back(entry);
     }
   }
-  by_token_.Build(std::move(by_token));
-  by_source_domain_.Build(std::move(by_source_domain));
+  by_token_.Build(made, std::move(by_token));
+  by_source_domain_.Build(made, std::move(by_source_domain));
 }
 
 void TokenIndex::Buckets::Build(
-    std::vector<std::pair<uint32_t, Entry>> entries) {
-  std::stable_sort(
-      entries.begin(), entries.end(),
-      [](const auto& a, const auto& b) { return a.first < b.first; });
-  keys_.clear();
-  offsets_.clear();
+    const std::vector<Entry>& made,
+    std::vector<std::pair<uint32_t, uint32_t>> keyed) {
+  SortByKey(keyed);
+  std::vector<Slot> buckets;
+  buckets.reserve(keyed.size());
   entries_.clear();
-  entries_.reserve(entries.size());
-  for (const auto& [key, entry] : entries) {
-    if (keys_.empty() || keys_.back() != key) {
-      keys_.push_back(key);
-      offsets_.push_back(static_cast<uint32_t>(entries_.size()));
-    } else if (entries_.back().id == entry.id) {
+  entries_.reserve(keyed.size());
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    const auto [key, at] = keyed[i];
+    if (buckets.empty() || buckets.back().key != key) {
+      buckets.push_back({key, static_cast<uint32_t>(entries_.size()), 0});
+    } else if (entries_.back().id == made[at].id) {
       continue;  // the same domain listed twice
     }
-    entries_.push_back(entry);
+    entries_.push_back(made[at]);
+    ++buckets.back().count;
   }
-  offsets_.push_back(static_cast<uint32_t>(entries_.size()));
 
+  slots_.clear();
+  if (buckets.empty())
+    return;
   uint32_t bits = 1;
-  while ((1u << bits) < keys_.size() * 2)
+  while ((size_t{1} << bits) < buckets.size() * 2)
     ++bits;
   mask_ = (1u << bits) - 1;
   shift_ = 32 - bits;
-  slots_.assign(size_t{1} << bits, kNoBucket);
-  for (uint32_t k = 0; k < keys_.size(); ++k) {
-    uint32_t slot = Slot(keys_[k]);
-    while (slots_[slot] != kNoBucket)
-      slot = (slot + 1) & mask_;
-    slots_[slot] = k;
+  slots_.assign(size_t{1} << bits, Slot{0, 0, 0});
+  for (const Slot& bucket : buckets) {
+    uint32_t i = Hash(bucket.key);
+    while (slots_[i].count)
+      i = (i + 1) & mask_;
+    slots_[i] = bucket;
   }
 }
 

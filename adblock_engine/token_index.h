@@ -30,46 +30,62 @@ class TokenIndex {
 
   // Calls `visit(filter_position)` for the filters of the request's type under
   // its URL tokens, under its initiator's domains and in the fallback bucket,
-  // until it returns true; returns whether it did. The type is checked here, on
-  // a copy beside the positions, so that filters of other types cost no visit
-  // to their (cold) records.
+  // until it returns true; returns whether it did. The type and the character
+  // pairs the URL must have are checked here, on a copy beside the positions,
+  // so that most filters that cannot match cost no visit to their (cold)
+  // records.
   template <typename Fn>
   bool Visit(const Request& request, Fn visit) const {
     for (const Entry& entry : fallback_) {
-      if ((entry.types & request.type) && visit(entry.id))
+      if (entry.MayMatch(request) && visit(entry.id))
         return true;
     }
-    return by_source_domain_.Visit(*request.source_domains, request.type,
-                                   visit) ||
-           by_token_.Visit(*request.tokens, request.type, visit);
+    return by_source_domain_.Visit(*request.source_domains, request, visit) ||
+           by_token_.Visit(*request.tokens, request, visit);
   }
 
   size_t fallback_size() const { return fallback_.size(); }
 
  private:
   struct Entry {
-    uint32_t id;     // position in the filters
-    uint32_t types;  // the filter's request types
+    // With kAsciiUrlsOnly, `pairs` holds only for ASCII URLs.
+    static constexpr uint32_t kAsciiUrlsOnly = 1u << 31;
+
+    uint32_t id;          // position in the filters
+    uint32_t types;       // the filter's request types, and kAsciiUrlsOnly
+    PairSignature pairs;  // FilterStore::RequiredPairs
+
+    bool MayMatch(const Request& request) const {
+      return (types & request.type) &&
+             (request.url_pairs.Covers(pairs) ||
+              ((types & kAsciiUrlsOnly) && !request.url_is_ascii));
+    }
   };
 
+  static Entry MakeEntry(const FilterStore& filters, uint32_t id);
+
   // Filter entries grouped by a 32-bit key, with open addressing over the
-  // keys: a lookup costs about one cache miss.
+  // keys; each slot holds its bucket's bounds, so that a lookup costs about
+  // one cache miss, and a key without a bucket no more.
   class Buckets {
    public:
-    // (key, entry) pairs; a filter may sit under several keys.
-    void Build(std::vector<std::pair<uint32_t, Entry>> entries);
+    // (key, position in `made`) pairs; a filter may sit under several keys.
+    void Build(const std::vector<Entry>& made,
+               std::vector<std::pair<uint32_t, uint32_t>> keyed);
 
     // Site hashes are filed under their low 32 bits.
     template <typename Key, typename Fn>
-    bool Visit(const std::vector<Key>& keys, uint32_t type, Fn& visit) const {
-      if (keys_.empty())
+    bool Visit(const std::vector<Key>& keys,
+               const Request& request,
+               Fn& visit) const {
+      if (slots_.empty())
         return false;
       for (Key key : keys) {
-        uint32_t k = Find(static_cast<uint32_t>(key));
-        if (k == kNoBucket)
+        const Slot* slot = Find(static_cast<uint32_t>(key));
+        if (!slot)
           continue;
-        for (uint32_t i = offsets_[k]; i < offsets_[k + 1]; ++i) {
-          if ((entries_[i].types & type) && visit(entries_[i].id))
+        for (uint32_t i = slot->begin; i < slot->begin + slot->count; ++i) {
+          if (entries_[i].MayMatch(request) && visit(entries_[i].id))
             return true;
         }
       }
@@ -77,24 +93,28 @@ class TokenIndex {
     }
 
    private:
-    static constexpr uint32_t kNoBucket = UINT32_MAX;
+    struct Slot {
+      uint32_t key;
+      uint32_t begin;  // into entries_
+      uint32_t count;  // 0: an empty slot
+    };
 
-    uint32_t Find(uint32_t key) const {
-      for (uint32_t slot = Slot(key);; slot = (slot + 1) & mask_) {
-        uint32_t k = slots_[slot];
-        if (k == kNoBucket || keys_[k] == key)
-          return k;
+    const Slot* Find(uint32_t key) const {
+      for (uint32_t i = Hash(key);; i = (i + 1) & mask_) {
+        const Slot& slot = slots_[i];
+        if (!slot.count)
+          return nullptr;
+        if (slot.key == key)
+          return &slot;
       }
     }
-    uint32_t Slot(uint32_t key) const {
+    uint32_t Hash(uint32_t key) const {
       return (key * 2654435769u) >> shift_ & mask_;
     }
 
-    std::vector<uint32_t> slots_;  // bucket number or kNoBucket
+    std::vector<Slot> slots_;
     uint32_t mask_ = 0;
     uint32_t shift_ = 0;
-    std::vector<uint32_t> keys_;     // sorted
-    std::vector<uint32_t> offsets_;  // keys_.size() + 1 entries into entries_
     std::vector<Entry> entries_;
   };
 

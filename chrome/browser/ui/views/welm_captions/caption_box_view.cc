@@ -85,7 +85,7 @@ WelmCaptionBoxView::WelmCaptionBoxView() {
 
   top_label_ = AddChildView(std::make_unique<views::StyledLabel>());
   bottom_label_ = AddChildView(std::make_unique<views::StyledLabel>());
-  for (views::StyledLabel* label : {top_label_.get(), bottom_label_.get()}) {
+  for (views::StyledLabel* label : {top_label_, bottom_label_}) {
     label->SetDisplayedOnBackgroundColor(kBackgroundColor);
     label->SizeToFit(text_width_);
   }

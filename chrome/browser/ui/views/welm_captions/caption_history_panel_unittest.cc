@@ -17,6 +17,7 @@
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "chrome/browser/welm_captions/caption_history.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/testing_pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -26,46 +27,38 @@
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/views/controls/label.h"
+#include "ui/views/controls/webview/webview.h"
 #include "ui/views/widget/widget.h"
 
 namespace welm_captions {
 namespace {
 
-class TestBrowserProcess : public BrowserProcess {
- public:
-  TestBrowserProcess() { RegisterCaptionPrefs(local_state_.registry()); }
-  PrefService* local_state() override { return &local_state_; }
-  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
-      override {
-    return nullptr;
-  }
-  const char* GetApplicationLocale() override { return "en"; }
-
- private:
-  TestingPrefServiceSimple local_state_;
-};
-
 class CaptionHistoryPanelTest : public testing::Test {
  protected:
   CaptionHistoryPanelTest() {
+    RegisterCaptionPrefs(browser_process_.testing_local_state()->registry());
     g_browser_process = &browser_process_;
     if (!base::CommandLine::InitializedForCurrentProcess()) {
       base::CommandLine::Init(0, nullptr);
     }
     EXPECT_TRUE(dir_.CreateUniqueTempDir());
     profile_ = std::make_unique<Profile>(dir_.GetPath(), nullptr, nullptr);
-    browser_ = std::make_unique<Browser>(Browser::CreateParams(profile_.get()));
-    browser_view_ = BrowserView::CreateForTesting(browser_.get());
-    SetContentsBounds(gfx::Rect(100, 50, 1000, 700));
+    browser_view_ = BrowserView::CreateBrowserWindow(
+        std::make_unique<Browser>(
+            Browser::CreateParams(profile_.get(), /*user_gesture=*/true)),
+        gfx::Rect(100, 50, 1000, 700));
+    browser_widget_ = browser_view_->GetWidget();
+    browser_ = browser_view_->browser();
     first_ = AddTab(u"Standup");
-    panel_ = std::make_unique<CaptionHistoryPanel>(browser_view_.get());
+    panel_ = std::make_unique<CaptionHistoryPanel>(browser_view_);
     panel_->set_visibility_changed_callback(
         base::BindRepeating([](int* runs) { ++*runs; }, &visibility_runs_));
   }
   ~CaptionHistoryPanelTest() override {
     panel_.reset();
-    browser_view_.reset();
-    browser_.reset();
+    if (browser_widget_) {
+      browser_widget_->CloseNow();
+    }
     profile_.reset();
     ResetCaptionRunOnlyPrefsForTesting();
     g_browser_process = nullptr;
@@ -82,8 +75,11 @@ class CaptionHistoryPanelTest : public testing::Test {
                                                    /*foreground=*/true);
     return helper;
   }
+  // The window has no tab strip nor toolbar: its contents area fills it.
   void SetContentsBounds(const gfx::Rect& screen_bounds) {
-    browser_view_->SetContentsBoundsInScreenForTesting(screen_bounds);
+    browser_widget_->SetBounds(screen_bounds);
+    ASSERT_EQ(browser_view_->contents_web_view()->GetBoundsInScreen(),
+              screen_bounds);
   }
   // A final in `tab`'s history, as the controller adds it.
   static void AddFinal(CallCaptionsTabHelper* tab, const std::string& text) {
@@ -111,11 +107,13 @@ class CaptionHistoryPanelTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  TestBrowserProcess browser_process_;
+  TestingBrowserProcess browser_process_;
   base::ScopedTempDir dir_;
   std::unique_ptr<Profile> profile_;
-  std::unique_ptr<Browser> browser_;
-  std::unique_ptr<BrowserView> browser_view_;
+  raw_ptr<BrowserView> browser_view_ = nullptr;
+  // Owns itself and the browser view; null once closed.
+  raw_ptr<views::Widget> browser_widget_ = nullptr;
+  raw_ptr<Browser> browser_ = nullptr;
   CallCaptionsTabHelper* first_ = nullptr;
   std::unique_ptr<CaptionHistoryPanel> panel_;
   int visibility_runs_ = 0;
@@ -134,15 +132,23 @@ TEST_F(CaptionHistoryPanelTest, DraftAloneOpensInactiveAndUncapturable) {
   panel_->ShowFor(first_);
 
   ASSERT_NE(panel_->widget(), nullptr);
+  const views::Widget::InitParams& params =
+      panel_->widget()->init_params_for_testing();
+  EXPECT_EQ(params.type, views::Widget::InitParams::TYPE_POPUP);
+  EXPECT_EQ(params.ownership, views::Widget::InitParams::CLIENT_OWNS_WIDGET);
+  EXPECT_EQ(params.activatable, views::Widget::InitParams::Activatable::kNo);
+  EXPECT_EQ(params.shadow_type, views::Widget::InitParams::ShadowType::kDrop);
+  EXPECT_EQ(params.name, "WelmCaptionHistory");
+  EXPECT_EQ(panel_->widget()->parent(), browser_widget_);
   EXPECT_TRUE(panel_->widget()->IsVisible());
   EXPECT_FALSE(panel_->widget()->IsActive());
   EXPECT_FALSE(panel_->widget()->AreScreenshotsAllowed());
   EXPECT_EQ(panel_->tab(), first_);
   EXPECT_EQ(visibility_runs_, 1);
   EXPECT_TRUE(panel_->view()->live_label_for_testing()->GetVisible());
-  EXPECT_EQ(panel_->view()->title_label_for_testing()->GetText(),
-            l10n_util::GetStringFUTF16(IDS_WELM_CAPTION_HISTORY_TITLE,
-                                       u"Standup"));
+  EXPECT_EQ(
+      panel_->view()->title_label_for_testing()->GetText(),
+      l10n_util::GetStringFUTF16(IDS_WELM_CAPTION_HISTORY_TITLE, u"Standup"));
 }
 
 TEST_F(CaptionHistoryPanelTest, PlacedAlongTheRightEdge) {
@@ -166,15 +172,14 @@ TEST_F(CaptionHistoryPanelTest, PlacedAlongTheRightEdge) {
   }
 }
 
-TEST_F(CaptionHistoryPanelTest, FollowsTheBrowserWindow) {
+TEST_F(CaptionHistoryPanelTest, FollowsTheContentsAreaInsideTheWindow) {
   AddFinal(first_, "hello");
   panel_->ShowFor(first_);
-  browser_view_->GetWidget()->SetBounds(gfx::Rect(200, 100, 800, 600));
-  const gfx::Rect area =
-      browser_view_->contents_web_view()->GetBoundsInScreen();
-  const int width = std::min(area.width() * 2 / 5, 340);
+  // As when a toolbar takes the top of the window.
+  browser_view_->contents_web_view()->SetBoundsRect(
+      gfx::Rect(0, 80, 1000, 620));
   EXPECT_EQ(panel_->widget()->GetWindowBoundsInScreen(),
-            gfx::Rect(area.right() - width, area.y(), width, area.height()));
+            gfx::Rect(760, 130, 340, 620));
 }
 
 TEST_F(CaptionHistoryPanelTest, EmptyAreaHidesWithoutClosing) {
@@ -202,12 +207,12 @@ TEST_F(CaptionHistoryPanelTest, TabFullscreenHidesWithoutClosing) {
   content::WebContents* active =
       browser_->tab_strip_model()->GetActiveWebContents();
 
-  browser_->EnterTabFullscreenForTesting(active);
+  browser_->EnterFullscreenModeForTab(active->GetPrimaryMainFrame());
   SetContentsBounds(gfx::Rect(0, 0, 1200, 800));
   ASSERT_NE(panel_->widget(), nullptr);
   EXPECT_FALSE(panel_->widget()->IsVisible());
 
-  browser_->ExitTabFullscreenForTesting(active);
+  browser_->ExitFullscreenModeForTab(active);
   SetContentsBounds(gfx::Rect(100, 50, 1000, 700));
   EXPECT_TRUE(panel_->widget()->IsVisible());
 }
@@ -266,6 +271,7 @@ TEST_F(CaptionHistoryPanelTest, SwitchingTabsStartsFromAnEmptyList) {
       l10n_util::GetStringFUTF16(IDS_WELM_CAPTION_HISTORY_TITLE, u"Review"));
 
   // The first tab's changes no longer reach the panel.
+  FlushRefresh();
   AddFinal(first_, "gamma");
   EXPECT_FALSE(panel_->refresh_pending_for_testing());
 }
@@ -284,6 +290,10 @@ TEST_F(CaptionHistoryPanelTest, NoticeShowsWhileCaptionsAreOff) {
   // An unchanged value asks for nothing.
   panel_->SetStartPending(true);
   EXPECT_FALSE(panel_->refresh_pending_for_testing());
+
+  // A change of the tab's captions state refreshes too.
+  first_->NotifyCaptionsStateChanged();
+  EXPECT_TRUE(panel_->refresh_pending_for_testing());
 }
 
 TEST_F(CaptionHistoryPanelTest, CopyWritesTheExportWithMarkers) {
@@ -303,9 +313,9 @@ TEST_F(CaptionHistoryPanelTest, CopyWritesTheExportWithMarkers) {
       l10n_util::GetStringUTF16(IDS_WELM_CAPTION_HISTORY_NEW_STREAM),
       l10n_util::GetStringUTF16(IDS_WELM_CAPTION_HISTORY_RESUMED));
   EXPECT_EQ(copied, expected);
-  EXPECT_NE(copied.find(
-                l10n_util::GetStringUTF16(IDS_WELM_CAPTION_HISTORY_RESUMED)),
-            std::u16string::npos);
+  EXPECT_NE(
+      copied.find(l10n_util::GetStringUTF16(IDS_WELM_CAPTION_HISTORY_RESUMED)),
+      std::u16string::npos);
 }
 
 TEST_F(CaptionHistoryPanelTest, ClosePressedWithRefreshPending) {
@@ -338,7 +348,8 @@ TEST_F(CaptionHistoryPanelTest, BrowserWindowGoingAwayCloses) {
   panel_->ShowFor(first_);
   visibility_runs_ = 0;
 
-  browser_view_->GetWidget()->CloseNow();
+  browser_widget_->CloseNow();
+  browser_widget_ = nullptr;
 
   EXPECT_EQ(panel_->widget(), nullptr);
   EXPECT_EQ(panel_->tab(), nullptr);

@@ -112,12 +112,11 @@ WelmCaptionHistoryView::WelmCaptionHistoryView(Delegate* delegate)
   header_layout->SetFlexForView(title_label_, 1);
   header->AddChildView(std::make_unique<views::MdTextButton>(
       base::BindRepeating(&Delegate::OnCopyHistoryPressed,
-                          base::Unretained(delegate_.get())),
+                          base::Unretained(delegate_)),
       l10n_util::GetStringUTF16(IDS_WELM_CAPTION_HISTORY_COPY)));
-  auto* close_button =
-      header->AddChildView(std::make_unique<views::ImageButton>(
-          base::BindRepeating(&Delegate::OnCloseHistoryPressed,
-                              base::Unretained(delegate_.get()))));
+  auto* close_button = header->AddChildView(
+      std::make_unique<views::ImageButton>(base::BindRepeating(
+          &Delegate::OnCloseHistoryPressed, base::Unretained(delegate_))));
   close_button->SetImageModel(
       views::Button::STATE_NORMAL,
       ui::ImageModel::FromVectorIcon(views::kCloseIcon, ui::kColorIcon,
@@ -290,7 +289,7 @@ void WelmCaptionHistoryView::ClearRows() {
 
 views::View* WelmCaptionHistoryView::row_for_testing(int64_t id) const {
   auto it = rows_.find(id);
-  return it == rows_.end() ? nullptr : it->second.view.get();
+  return it == rows_.end() ? nullptr : it->second.view;
 }
 
 void WelmCaptionHistoryView::OnContentsScrolled() {
@@ -337,7 +336,7 @@ void WelmCaptionHistoryView::ScrollToEnd() {
 
 void WelmCaptionHistoryView::RemoveRow(const HistoryRow& row) {
   // Destroys the row view with its labels.
-  contents_->RemoveChildViewT(row.view.get());
+  contents_->RemoveChildViewAndDelete(row.view);
 }
 
 BEGIN_METADATA(WelmCaptionHistoryView)

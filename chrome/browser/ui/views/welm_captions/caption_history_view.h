@@ -67,14 +67,13 @@ class WelmCaptionHistoryView : public views::View {
   views::View* row_for_testing(int64_t id) const;
   bool follow_for_testing() const { return follow_; }
   int unseen_for_testing() const { return unseen_; }
-  void PressJumpButtonForTesting() { OnJumpPressed(); }
 
  private:
   struct HistoryRow {
-    raw_ptr<views::View> view;
+    raw_ptr<views::View> view = nullptr;
     // Both null for a marker row.
-    raw_ptr<views::Label> source;
-    raw_ptr<views::Label> translation;
+    raw_ptr<views::Label> source = nullptr;
+    raw_ptr<views::Label> translation = nullptr;
     int32_t revision = 0;
   };
 

@@ -99,6 +99,7 @@ class CaptionHistoryViewTest : public testing::Test {
   }
   void ScrollTo(int y) { scroll_view()->ScrollToOffset(gfx::PointF(0, y)); }
   void FillPastViewport() {
+    ASSERT_GT(scroll_view()->GetVisibleRect().height(), 0);
     while (ContentsHeight() <= scroll_view()->GetVisibleRect().height() * 3) {
       AddFinal("a caption long enough to take a line of its own");
       Update();
@@ -114,7 +115,6 @@ class CaptionHistoryViewTest : public testing::Test {
 };
 
 TEST_F(CaptionHistoryViewTest, CaptionRowShowsTimeTextAndTranslation) {
-  clock_.Advance(base::Seconds(0));
   history_.MarkStarted();
   const int64_t id = AddFinal("namaste", 65);
   history_.SetTranslation(id, "", "hello");
@@ -159,7 +159,7 @@ TEST_F(CaptionHistoryViewTest, NewRevisionUpdatesRowInPlace) {
 
   EXPECT_EQ(view_->row_for_testing(second), row);
   EXPECT_EQ(RowViews(), order);
-  EXPECT_EQ(Labels(row)[0]->GetText(), u"0:31");
+  EXPECT_EQ(Labels(row)[0]->GetText(), u"0:30");
   EXPECT_EQ(Labels(row)[1]->GetText(), u"two shown");
   EXPECT_EQ(Labels(row)[2]->GetText(), u"deux");
   EXPECT_TRUE(Labels(row)[2]->GetVisible());

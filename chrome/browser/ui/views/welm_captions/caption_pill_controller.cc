@@ -6,13 +6,15 @@
 #include <optional>
 #include <utility>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/time/time.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/platform_util.h"
-#include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/views/frame/browser_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_box_view.h"
@@ -30,6 +32,7 @@
 #include "ui/gfx/geometry/size.h"
 #include "ui/views/controls/button/md_text_button.h"
 #include "ui/views/controls/menu/menu_runner.h"
+#include "ui/views/controls/webview/webview.h"
 #include "url/gurl.h"
 
 namespace welm_captions {
@@ -39,16 +42,15 @@ constexpr gfx::Size kButtonSize(30, 22);
 
 int SaturatedAdd(int a, int b) {
   const int64_t sum = static_cast<int64_t>(a) + b;
-  return static_cast<int>(
-      std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
-                          std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<int64_t>(
+      sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int SaturatedSub(int a, int b) {
   const int64_t difference = static_cast<int64_t>(a) - b;
-  return static_cast<int>(
-      std::clamp<int64_t>(difference, std::numeric_limits<int>::min(),
-                          std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<int64_t>(difference,
+                                              std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
 }
 
 PrefService* LocalState() {
@@ -58,13 +60,6 @@ PrefService* LocalState() {
 CallCaptionsTabHelper* HelperOf(content::WebContents* web_contents) {
   return web_contents ? CallCaptionsTabHelper::FromWebContents(web_contents)
                       : nullptr;
-}
-
-// The run-only flag of the tab's captions preferences.
-bool RunOnly(const CallCaptionsTabHelper* tab) {
-  content::WebContents* web_contents = tab->web_contents();
-  Profile* profile = web_contents ? web_contents->GetBrowserContext() : nullptr;
-  return profile && profile->IsOffTheRecord();
 }
 
 bool HasHistory(const CallCaptionsTabHelper* tab) {
@@ -107,13 +102,34 @@ std::u16string DisplayName(const std::string& code) {
     }
   }
   const char* locale =
-      g_browser_process ? g_browser_process->GetApplicationLocale() : "en";
-  return l10n_util::GetDisplayNameForLocale(code, locale ? locale : "en",
-                                            /*is_for_ui=*/true);
+      g_browser_process ? g_browser_process->GetApplicationLocale() : nullptr;
+  icu::UnicodeString name;
+  icu::Locale(code.c_str())
+      .getDisplayName(icu::Locale(locale ? locale : "en"), name);
+  return std::u16string(name.getBuffer(), static_cast<size_t>(name.length()));
+}
+
+// The pack's formatter fills two placeholders and keeps a "$3" as it stands.
+std::u16string FormatWithThree(int message_id,
+                               const std::u16string& a,
+                               const std::u16string& b,
+                               const std::u16string& c) {
+  std::u16string text = l10n_util::GetStringFUTF16(message_id, a, b);
+  const size_t at = text.find(u"$3");
+  if (at != std::u16string::npos) {
+    text.replace(at, 2, c);
+  }
+  return text;
+}
+
+CaptionModelStore*& ModelStoreForTesting() {
+  static CaptionModelStore* store = nullptr;
+  return store;
 }
 
 void SetToggled(views::MdTextButton* button, bool on) {
-  button->SetStyle(on ? ui::ButtonStyle::kProminent : ui::ButtonStyle::kDefault);
+  button->SetStyle(on ? ui::ButtonStyle::kProminent
+                      : ui::ButtonStyle::kDefault);
 }
 
 }  // namespace
@@ -122,18 +138,16 @@ CaptionPillController::ModelSetup::ModelSetup() = default;
 CaptionPillController::ModelSetup::~ModelSetup() = default;
 
 CaptionPillController::CaptionPillController(BrowserView* browser_view)
-    : CaptionPillController(browser_view, GetCaptionModelStore()) {}
-
-CaptionPillController::CaptionPillController(BrowserView* browser_view,
-                                             CaptionModelStore* store)
-    : browser_view_(browser_view), store_(store) {
+    : browser_view_(browser_view),
+      store_(ModelStoreForTesting() ? ModelStoreForTesting()
+                                    : GetCaptionModelStore()) {
   AddCaptionPillControllerStrings();
   TabStripModel* tabs = tab_strip_model();
   tab_strip_observation_.Observe(tabs);
   for (int i = 0; i < tabs->count(); ++i) {
     ObserveTab(tabs->GetWebContentsAt(i));
   }
-  store_observation_.Observe(store_.get());
+  store_observation_.Observe(store_);
   if (views::Widget* widget = browser_widget()) {
     browser_widget_observation_.Observe(widget);
   }
@@ -148,6 +162,11 @@ CaptionPillController::CaptionPillController(BrowserView* browser_view,
                             base::Unretained(this)));
   }
   UpdatePill();
+}
+
+// static
+void CaptionPillController::SetModelStoreForTesting(CaptionModelStore* store) {
+  ModelStoreForTesting() = store;
 }
 
 CaptionPillController::~CaptionPillController() {
@@ -303,8 +322,7 @@ void CaptionPillController::UpdatePill() {
   }
 
   has_history_ = HasHistory(tab);
-  pill_view_->SetUnavailable(!tab->enabled() && has_history_ &&
-                             !setup_.active);
+  pill_view_->SetUnavailable(!tab->enabled() && has_history_ && !setup_.active);
 
   if (history_panel_) {
     if (history_panel_->tab() && history_panel_->tab() != tab &&
@@ -430,8 +448,8 @@ void CaptionPillController::UpdateButton() {
     views::View* const contents = contents_view();
     if (show && contents) {
       const gfx::Rect contents_bounds = contents->GetBoundsInScreen();
-      rect = media.AnchorRect(tab->in_call(), contents_bounds.size(),
-                              kButtonSize);
+      rect =
+          media.AnchorRect(tab->in_call(), contents_bounds.size(), kButtonSize);
       if (rect) {
         rect = gfx::Rect(SaturatedAdd(rect->x(), contents_bounds.x()),
                          SaturatedAdd(rect->y(), contents_bounds.y()),
@@ -469,9 +487,8 @@ void CaptionPillController::UpdateButton() {
     button_widget_ = std::make_unique<views::Widget>();
     button_widget_->Init(FloatingWindowParams("WelmCaptionButton"));
     button_view_ = button_widget_->SetContentsView(
-        std::make_unique<WelmCaptionButtonView>(
-            base::BindRepeating(&CaptionPillController::OnButtonPressed,
-                                base::Unretained(this))));
+        std::make_unique<WelmCaptionButtonView>(base::BindRepeating(
+            &CaptionPillController::OnButtonPressed, base::Unretained(this))));
     button_widget_observation_.Observe(button_widget_.get());
   }
   if (button_view_) {
@@ -682,7 +699,7 @@ void CaptionPillController::ToggleTranslation() {
   } else {
     std::vector<int32_t> packs = PacksForTranslation(
         tab->language_state(), TranslationTargetIndex(GetCaptionTranslateTo(
-                                   LocalState(), RunOnly(tab))));
+                                   LocalState(), tab->off_the_record())));
     if (!AllReady(packs)) {
       StartModelSetup(/*for_captions=*/false, /*enable_when_ready=*/true,
                       std::move(packs));
@@ -860,7 +877,8 @@ bool CaptionPillController::IsCommandIdChecked(int command_id) const {
   if (command_id >= kCommandFirstLanguage &&
       command_id <= kCommandLastLanguage) {
     const std::vector<std::string> languages = CaptionLanguageList(true);
-    const size_t index = static_cast<size_t>(command_id - kCommandFirstLanguage);
+    const size_t index =
+        static_cast<size_t>(command_id - kCommandFirstLanguage);
     return !state.automatic && index < languages.size() &&
            state.language == languages[index];
   }
@@ -871,7 +889,7 @@ bool CaptionPillController::IsCommandIdChecked(int command_id) const {
   }
   if (command_id >= kCommandFirstTarget &&
       command_id < kCommandFirstTarget + 4) {
-    return GetCaptionTranslateTo(LocalState(), RunOnly(tab)) ==
+    return GetCaptionTranslateTo(LocalState(), tab->off_the_record()) ==
            kCaptionTranslationTargets[command_id - kCommandFirstTarget];
   }
   return false;
@@ -900,7 +918,8 @@ void CaptionPillController::ExecuteCommand(int command_id, int event_flags) {
   } else if (command_id >= kCommandFirstLanguage &&
              command_id <= kCommandLastLanguage) {
     const std::vector<std::string> languages = CaptionLanguageList(true);
-    const size_t index = static_cast<size_t>(command_id - kCommandFirstLanguage);
+    const size_t index =
+        static_cast<size_t>(command_id - kCommandFirstLanguage);
     if (index < languages.size()) {
       tab->SetDeclaredLanguage(languages[index]);
     }
@@ -911,7 +930,7 @@ void CaptionPillController::ExecuteCommand(int command_id, int event_flags) {
     if (tab->translation_on()) {
       std::vector<int32_t> packs = PacksForTranslation(
           tab->language_state(), TranslationTargetIndex(GetCaptionTranslateTo(
-                                     LocalState(), RunOnly(tab))));
+                                     LocalState(), tab->off_the_record())));
       if (!AllReady(packs)) {
         StartModelSetup(/*for_captions=*/false, /*enable_when_ready=*/false,
                         std::move(packs));
@@ -943,8 +962,7 @@ void CaptionPillController::OnWidgetDestroying(views::Widget* widget) {
     button_timer_.Stop();
     if (history_panel_) {
       // Closing the panel must not bring the pill back up.
-      history_panel_->set_visibility_changed_callback(
-          base::RepeatingClosure());
+      history_panel_->set_visibility_changed_callback(base::RepeatingClosure());
       history_panel_->Close();
       history_panel_.reset();
     }
@@ -1074,24 +1092,24 @@ void CaptionPillController::ShowSetupProgress() {
   const std::u16string total = Megabytes(size_sum);
   PillStatus row;
   if (!setup_.for_captions) {
-    row.text =
-        failed ? l10n_util::GetStringUTF16(
-                     IDS_WELM_CAPTIONS_CTL_DOWNLOAD_FAILED_TRANSLATION)
-               : l10n_util::GetStringFUTF16(
-                     IDS_WELM_CAPTIONS_CTL_DOWNLOADING_TRANSLATION, done, total);
+    row.text = failed ? l10n_util::GetStringUTF16(
+                            IDS_WELM_CAPTIONS_CTL_DOWNLOAD_FAILED_TRANSLATION)
+                      : l10n_util::GetStringFUTF16(
+                            IDS_WELM_CAPTIONS_CTL_DOWNLOADING_TRANSLATION, done,
+                            total);
   } else if (!tab->language_state().language.empty()) {
     const std::u16string language = IndicLanguageName(tab->indic_index());
-    row.text = failed ? l10n_util::GetStringFUTF16(
-                            IDS_WELM_CAPTIONS_CTL_DOWNLOAD_FAILED_LANGUAGE,
-                            language)
-                      : l10n_util::GetStringFUTF16(
-                            IDS_WELM_CAPTIONS_CTL_DOWNLOADING_LANGUAGE,
-                            language, done, total);
+    row.text =
+        failed ? l10n_util::GetStringFUTF16(
+                     IDS_WELM_CAPTIONS_CTL_DOWNLOAD_FAILED_LANGUAGE, language)
+               : FormatWithThree(IDS_WELM_CAPTIONS_CTL_DOWNLOADING_LANGUAGE,
+                                 language, done, total);
   } else {
-    row.text = failed ? l10n_util::GetStringUTF16(
-                            IDS_WELM_CAPTIONS_CTL_DOWNLOAD_FAILED)
-                      : l10n_util::GetStringFUTF16(
-                            IDS_WELM_CAPTIONS_CTL_DOWNLOADING, done, total);
+    row.text =
+        failed
+            ? l10n_util::GetStringUTF16(IDS_WELM_CAPTIONS_CTL_DOWNLOAD_FAILED)
+            : l10n_util::GetStringFUTF16(IDS_WELM_CAPTIONS_CTL_DOWNLOADING,
+                                         done, total);
   }
   row.progress = size_sum < 1 ? 0.0
                               : static_cast<double>(done_sum) /

@@ -80,11 +80,13 @@ class CaptionPillController : public TabStripModelObserver,
       "x-apple.systempreferences:com.apple.Localization-Settings.extension";
 
   explicit CaptionPillController(BrowserView* browser_view);
-  // `store` stands for the process-wide caption model store.
-  CaptionPillController(BrowserView* browser_view, CaptionModelStore* store);
   CaptionPillController(const CaptionPillController&) = delete;
   CaptionPillController& operator=(const CaptionPillController&) = delete;
   ~CaptionPillController() override;
+
+  // Controllers made while `store` is set use it in place of the process-wide
+  // caption model store; null restores the process-wide one.
+  static void SetModelStoreForTesting(CaptionModelStore* store);
 
   void UpdateButton();
   // Chooses the tab the pill shows and brings the pill up to date.

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
+#include "base/memory/raw_ptr.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/run_loop.h"
 #include "base/scoped_observation.h"
@@ -34,7 +36,6 @@
 #include "content/public/browser/web_contents.h"
 #include "crypto/sha2.h"
 #include "gtest/gtest.h"
-#include "services/network/public/cpp/weak_wrapper_shared_url_loader_factory.h"
 #include "services/network/test/test_url_loader_factory.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/models/simple_menu_model.h"
@@ -42,7 +43,11 @@
 #include "ui/views/controls/button/md_text_button.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/controls/menu/menu_runner.h"
+#include "ui/views/controls/progress_bar.h"
+#include "ui/views/controls/styled_label.h"
+#include "ui/views/controls/webview/webview.h"
 #include "ui/views/widget/widget.h"
+#include "ui/views/widget/widget_observer.h"
 
 namespace welm_captions {
 namespace {
@@ -118,8 +123,8 @@ class CaptionPillControllerTest : public testing::Test {
   }
 
   ~CaptionPillControllerTest() override {
-    controller_.reset();
     CloseWindow();
+    CaptionPillController::SetModelStoreForTesting(nullptr);
     store_.reset();
     task_environment_.RunUntilIdle();
     speech::ChromeSpeechRecognitionService::DestroyForProfile(profile_.get());
@@ -134,19 +139,17 @@ class CaptionPillControllerTest : public testing::Test {
   void CreateStore(const std::vector<int32_t>& ready) {
     const std::vector<ModelPackManifest> manifest = TestManifest();
     for (int32_t pack : ready) {
-      const base::FilePath path =
-          models_.GetPath().Append(PackFileName(pack));
+      const base::FilePath path = models_.GetPath().Append(PackFileName(pack));
       ASSERT_TRUE(base::WriteFile(path, PackContents(pack)));
-      std::string marker = PackFileName(pack) + " " +
-                           manifest[pack].files[0].sha256 + "\n";
+      std::string marker =
+          PackFileName(pack) + " " + manifest[pack].files[0].sha256 + "\n";
       ASSERT_TRUE(base::WriteFile(
           models_.GetPath().Append(".ready-" + manifest[pack].name), marker));
     }
     store_ = std::make_unique<CaptionModelStore>(
-        models_.GetPath(),
-        base::MakeRefCounted<network::WeakWrapperSharedURLLoaderFactory>(
-            &url_loader_factory_),
+        models_.GetPath(), url_loader_factory_.GetSafeWeakWrapper(),
         GURL(kModelsUrl), manifest, TRAFFIC_ANNOTATION_FOR_TESTS, nullptr);
+    CaptionPillController::SetModelStoreForTesting(store_.get());
     for (int32_t pack = 0; pack < 4; ++pack) {
       while (store_->GetState(pack) == kPackNotScanned) {
         task_environment_.RunUntilIdle();
@@ -159,11 +162,13 @@ class CaptionPillControllerTest : public testing::Test {
 
   // Answers the pending download of `pack` and waits for the store to settle.
   void ServePack(int32_t pack) {
+    task_environment_.RunUntilIdle();
     ASSERT_TRUE(url_loader_factory_.SimulateResponseForPendingRequest(
         kModelsUrl + PackFileName(pack), PackContents(pack)));
     WaitForState(pack, kPackReady);
   }
   void FailPack(int32_t pack) {
+    task_environment_.RunUntilIdle();
     ASSERT_TRUE(url_loader_factory_.SimulateResponseForPendingRequest(
         kModelsUrl + PackFileName(pack), "", net::HTTP_NOT_FOUND));
     WaitForState(pack, kPackFailed);
@@ -174,6 +179,7 @@ class CaptionPillControllerTest : public testing::Test {
     }
   }
   bool IsDownloading(int32_t pack) {
+    task_environment_.RunUntilIdle();
     return url_loader_factory_.IsPending(kModelsUrl + PackFileName(pack));
   }
 
@@ -181,26 +187,32 @@ class CaptionPillControllerTest : public testing::Test {
     if (!store_) {
       CreateStore({0, 1, 2, 3});
     }
-    browser_ = std::make_unique<Browser>(
-        Browser::CreateParams(Browser::TYPE_NORMAL, profile_.get()));
-    browser_view_ = std::make_unique<BrowserView>(browser_.get());
-    browser_view_->InitForTesting(gfx::Rect(0, 0, 1200, 800));
+    auto browser = std::make_unique<Browser>(
+        Browser::CreateParams(Browser::TYPE_NORMAL, profile_.get(), true));
+    browser_ = browser.get();
+    browser_view_ = BrowserView::CreateBrowserWindow(std::move(browser));
+    browser_view_->GetWidget()->Show();
   }
+  // The window's own controller, made with the window.
   void StartController() {
-    controller_ = std::make_unique<CaptionPillController>(browser_view_.get(),
-                                                          store_.get());
+    controller_ = browser_view_->caption_pill_controller();
+    ASSERT_TRUE(controller_);
   }
   void CloseWindow() {
-    browser_view_.reset();
-    browser_.reset();
+    if (browser_view_) {
+      browser_view_->GetWidget()->CloseNow();
+    }
+    controller_ = nullptr;
+    browser_view_ = nullptr;
+    browser_ = nullptr;
   }
 
   TabStripModel* tabs() { return browser_->tab_strip_model(); }
 
   content::WebContents* AddTab(bool foreground = true,
                                const char* url = "https://meet.example/") {
-    auto contents = std::make_unique<content::WebContents>(profile_.get(),
-                                                           GURL(url));
+    auto contents =
+        std::make_unique<content::WebContents>(profile_.get(), GURL(url));
     CallCaptionsTabHelper::CreateForWebContents(contents.get());
     CaptionTranslationRouting::CreateFor(
         CallCaptionsTabHelper::FromWebContents(contents.get()));
@@ -237,7 +249,8 @@ class CaptionPillControllerTest : public testing::Test {
     return pill()->status_label_for_testing()->GetText();
   }
   gfx::Rect ContentsBounds() const {
-    return browser_view_->contents_web_view()->GetBoundsInScreen();
+    return static_cast<views::View*>(browser_view_->contents_web_view())
+        ->GetBoundsInScreen();
   }
   void SetShowButton(bool show) {
     browser_process_.prefs().SetBoolean(kCaptionShowButtonPref, show);
@@ -251,9 +264,10 @@ class CaptionPillControllerTest : public testing::Test {
   std::unique_ptr<Profile> profile_;
   network::TestURLLoaderFactory url_loader_factory_;
   std::unique_ptr<CaptionModelStore> store_;
-  std::unique_ptr<Browser> browser_;
-  std::unique_ptr<BrowserView> browser_view_;
-  std::unique_ptr<CaptionPillController> controller_;
+  // All three owned by the browser window's widget.
+  raw_ptr<Browser> browser_ = nullptr;
+  raw_ptr<BrowserView> browser_view_ = nullptr;
+  raw_ptr<CaptionPillController> controller_ = nullptr;
 };
 
 TEST_F(CaptionPillControllerTest, PillFollowsTheCaptionedTab) {
@@ -269,7 +283,8 @@ TEST_F(CaptionPillControllerTest, PillFollowsTheCaptionedTab) {
   EXPECT_EQ(controller_->pill_tab(), Helper(background));
   EXPECT_TRUE(controller_->compact());
   EXPECT_FALSE(pill()->header()->GetVisible());
-  const gfx::Rect compact = controller_->pill_widget()->GetWindowBoundsInScreen();
+  const gfx::Rect compact =
+      controller_->pill_widget()->GetWindowBoundsInScreen();
   EXPECT_EQ(compact.bottom(), ContentsBounds().bottom() - 12);
   // The drag offset is neither used nor changed by the compact pill.
   controller_->MovePillBy(gfx::Vector2d(40, -30));
@@ -294,7 +309,7 @@ TEST_F(CaptionPillControllerTest, PillFollowsTheCaptionedTab) {
 TEST_F(CaptionPillControllerTest, ActiveTabWinsOverBackgroundTab) {
   OpenWindow();
   content::WebContents* background = AddTab();
-  content::WebContents* active = AddTab();
+  content::WebContents* active = AddTab(/*foreground=*/false);
   StartController();
   // Captions on in the background tab, history in the active one.
   SetInCall(background, true);
@@ -362,8 +377,9 @@ TEST_F(CaptionPillControllerTest, HistoryPanelNarrowsThePillArea) {
   // Toggling again closes the panel and the pill returns to the centre.
   controller_->ToggleHistory();
   EXPECT_EQ(panel->tab(), nullptr);
-  EXPECT_EQ(controller_->pill_widget()->GetWindowBoundsInScreen().CenterPoint().x(),
-            centre_before);
+  EXPECT_EQ(
+      controller_->pill_widget()->GetWindowBoundsInScreen().CenterPoint().x(),
+      centre_before);
   EXPECT_EQ(pill()->history_button()->GetStyle(), ui::ButtonStyle::kDefault);
 
   // Removing the tab shown in the panel closes the panel.
@@ -372,6 +388,23 @@ TEST_F(CaptionPillControllerTest, HistoryPanelNarrowsThePillArea) {
   tabs()->DetachAndDeleteWebContentsAt(0);
   EXPECT_EQ(panel->tab(), nullptr);
   EXPECT_FALSE(PillShown());
+}
+
+TEST_F(CaptionPillControllerTest, HistoryPanelFollowsTheCaptionedTab) {
+  OpenWindow();
+  content::WebContents* first = CaptionedTab();
+  StartController();
+  Helper(first)->history().AddFinal("first words");
+  Helper(first)->NotifyHistoryChanged();
+  controller_->ToggleHistory();
+  ASSERT_EQ(controller_->history_panel()->tab(), Helper(first));
+
+  content::WebContents* second = AddTab();
+  SetInCall(second, true);
+  Helper(second)->history().AddFinal("second words");
+  Helper(second)->SetEnabled(true);
+  EXPECT_EQ(controller_->pill_tab(), Helper(second));
+  EXPECT_EQ(controller_->history_panel()->tab(), Helper(second));
 }
 
 TEST_F(CaptionPillControllerTest, ButtonFollowsMediaActivity) {
@@ -409,6 +442,25 @@ TEST_F(CaptionPillControllerTest, ButtonFollowsMediaActivity) {
   EXPECT_FALSE(ButtonShown());
   SetShowButton(true);
   EXPECT_TRUE(ButtonShown());
+}
+
+TEST_F(CaptionPillControllerTest, WindowResizeMovesButtonAndPill) {
+  OpenWindow();
+  CaptionedTab();
+  StartController();
+  ASSERT_TRUE(ButtonShown() && PillShown());
+  browser_view_->GetWidget()->SetBounds(gfx::Rect(100, 50, 900, 600));
+  const gfx::Rect area = ContentsBounds();
+  ASSERT_EQ(area.right(), 1000);
+  const gfx::Rect button =
+      controller_->button_widget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(button.right(), area.right() - 16);
+  EXPECT_EQ(button.bottom(), area.bottom() - 16);
+  const gfx::Rect pill_bounds =
+      controller_->pill_widget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(pill_bounds.bottom(), area.bottom() - 72);
+  EXPECT_EQ(pill_bounds.x(),
+            area.x() + (area.width() - pill_bounds.width()) / 2);
 }
 
 TEST_F(CaptionPillControllerTest, CoveringPopupHidesTheButton) {
@@ -476,6 +528,10 @@ TEST_F(CaptionPillControllerTest, FirstRunAsksBeforeDownloading) {
   EXPECT_EQ(StatusText(), Message(IDS_WELM_CAPTIONS_CTL_CONSENT));
   EXPECT_TRUE(pill()->decline_button_for_testing()->GetVisible());
   EXPECT_EQ(url_loader_factory_.NumPending(), 0);
+  // The caption box tells the sizes of the built-in packs.
+  WelmCaptionBoxView* box = pill()->box();
+  EXPECT_EQ(box->top_label_for_testing()->GetText(),
+            u"88 MB for language detection and 676 MB for Indian languages");
 
   // Declining ends the offer.
   controller_->OnDeclineDownload();
@@ -493,6 +549,8 @@ TEST_F(CaptionPillControllerTest, FirstRunAsksBeforeDownloading) {
   EXPECT_EQ(StatusText(), l10n_util::GetStringFUTF16(
                               IDS_WELM_CAPTIONS_CTL_DOWNLOADING, u"0", u"6"));
   EXPECT_TRUE(pill()->progress_bar_for_testing()->GetVisible());
+  EXPECT_EQ(box->top_label_for_testing()->GetText(),
+            u"Indian languages will need another 676 MB");
 
   // When every pack is ready, captions switch on by themselves.
   ServePack(kLanguageIdPack);
@@ -516,6 +574,13 @@ TEST_F(CaptionPillControllerTest, DownloadFromSettingsEndsTheConsentRow) {
   EXPECT_FALSE(pill()->decline_button_for_testing()->GetVisible());
   EXPECT_EQ(StatusText(), l10n_util::GetStringFUTF16(
                               IDS_WELM_CAPTIONS_CTL_DOWNLOADING, u"0", u"6"));
+
+  // A second press of the captions button ends the setup; the download the
+  // settings page started goes on.
+  controller_->OnButtonPressed();
+  EXPECT_FALSE(controller_->setup_active());
+  EXPECT_FALSE(PillShown());
+  EXPECT_EQ(store_->GetState(kLanguageIdPack), kPackDownloading);
 }
 
 TEST_F(CaptionPillControllerTest, FailedPackRetriesEveryPackAndCancelStopsAll) {
@@ -533,17 +598,13 @@ TEST_F(CaptionPillControllerTest, FailedPackRetriesEveryPackAndCancelStopsAll) {
   EXPECT_EQ(controller_->setup_packs(), std::vector<int32_t>({3, 0}));
   EXPECT_TRUE(IsDownloading(kCaptionsPack));
   // Pack 3 (6 MB) is ready, pack 0 (1.5 MB) not yet.
-  EXPECT_EQ(StatusText(),
-            l10n_util::GetStringFUTF16(
-                IDS_WELM_CAPTIONS_CTL_DOWNLOADING_LANGUAGE,
-                Message(IDS_WELM_CAPTIONS_CTL_LANGUAGE_HI), u"6", u"7"));
+  EXPECT_EQ(StatusText(), u"Downloading Hindi captions: 6 of 7 MB");
 
   FailPack(kCaptionsPack);
   EXPECT_TRUE(controller_->setup_active());
-  EXPECT_EQ(StatusText(),
-            l10n_util::GetStringFUTF16(
-                IDS_WELM_CAPTIONS_CTL_DOWNLOAD_FAILED_LANGUAGE,
-                Message(IDS_WELM_CAPTIONS_CTL_LANGUAGE_HI)));
+  EXPECT_EQ(StatusText(), l10n_util::GetStringFUTF16(
+                              IDS_WELM_CAPTIONS_CTL_DOWNLOAD_FAILED_LANGUAGE,
+                              Message(IDS_WELM_CAPTIONS_CTL_LANGUAGE_HI)));
   EXPECT_FALSE(pill()->progress_bar_for_testing()->GetVisible());
 
   // The action retries; the second attempt is cancelled.
@@ -570,9 +631,9 @@ TEST_F(CaptionPillControllerTest, TranslationWaitsForItsPacks) {
   controller_->ToggleTranslation();
   EXPECT_FALSE(Helper(tab)->translation_on());
   EXPECT_EQ(controller_->setup_packs(), std::vector<int32_t>({1}));
-  EXPECT_EQ(StatusText(), l10n_util::GetStringFUTF16(
-                              IDS_WELM_CAPTIONS_CTL_DOWNLOADING_TRANSLATION,
-                              u"0", u"3"));
+  EXPECT_EQ(StatusText(),
+            l10n_util::GetStringFUTF16(
+                IDS_WELM_CAPTIONS_CTL_DOWNLOADING_TRANSLATION, u"0", u"3"));
   ServePack(kToEnglishPack);
   EXPECT_TRUE(Helper(tab)->translation_on());
   EXPECT_EQ(pill()->translate_button()->GetStyle(),
@@ -612,8 +673,8 @@ TEST_F(CaptionPillControllerTest, LanguageMenuEntries) {
   }
   // Without the operating system's speech only the Indic languages are
   // offered; the script entry of Tamil itself is absent.
-  EXPECT_EQ(ids, std::vector<int>({50, 60, 61, 62, 100, 101, 102, 104, 200,
-                                   201, 202, 203}));
+  EXPECT_EQ(ids, std::vector<int>(
+                     {50, 60, 61, 62, 100, 101, 102, 104, 200, 201, 202, 203}));
   EXPECT_TRUE(controller_->IsCommandIdChecked(61));
   EXPECT_FALSE(controller_->IsCommandIdChecked(50));
   EXPECT_TRUE(controller_->IsCommandIdChecked(100));
@@ -663,8 +724,12 @@ TEST_F(CaptionPillControllerTest, CaptionTextReachesTheBox) {
   Helper(tab)->NotifyCaptionText(false, "three");
   EXPECT_EQ(box->top_label_for_testing()->GetText(), u"one two three");
 
-  // With a script chosen, the rendered text replaces the raw one.
-  Helper(tab)->SetShowIn("latn");
+  // With a script chosen from the menu, the line starts again and the rendered
+  // text replaces the raw one.
+  controller_->ExecuteCommand(CaptionPillController::kCommandFirstShowIn + 1,
+                              0);
+  EXPECT_EQ(box->top_label_for_testing()->GetText(),
+            Message(IDS_WELM_CAPTIONS_CTL_WAITING));
   Helper(tab)->NotifyCaptionText(true, "raw");
   Helper(tab)->NotifyCaptionRendered(true, "ek do", "", false);
   EXPECT_EQ(box->top_label_for_testing()->GetText(), u"ek do");
@@ -717,25 +782,73 @@ TEST_F(CaptionPillControllerTest, NoticeOpensLanguageSettingsOrTheMenu) {
   content::WebContents* tab = CaptionedTab();
   StartController();
   Helper(tab)->SetDeclaredLanguage("xx");
-  views::View* anchor = pill()->notice_button_for_testing();
+  views::MdTextButton* anchor = pill()->notice_button_for_testing();
   ASSERT_TRUE(anchor->GetVisible());
+  EXPECT_EQ(anchor->GetText(), Message(IDS_WELM_CAPTIONS_CTL_SHORT_NOTICE));
   controller_->OnNoticeClicked(anchor);
   EXPECT_TRUE(controller_->menu_runner() &&
               controller_->menu_runner()->IsRunning());
   EXPECT_EQ(platform_util::GetLastOpenedExternalUrlForTesting(), "");
+  // The Language & Region pane's URL must pass the opener's check.
+  EXPECT_TRUE(GURL(CaptionPillController::kLanguageSettingsUrl).is_valid());
+
+  // Other languages are named in the application locale.
+  Helper(tab)->SetDeclaredLanguage("es");
+  EXPECT_EQ(pill()->box()->top_label_for_testing()->GetText(),
+            u"Captions for Spanish need the system's speech recognition, "
+            u"which isn't available");
+  EXPECT_EQ(pill()->language_button_for_testing()->GetText(),
+            u"Spanish \u25BE");
 }
 
-TEST_F(CaptionPillControllerTest, BrowserWindowDestroyedFirst) {
+// Looks at the controller once it has heard that the browser window goes
+// away; the BrowserView destroys it afterwards.
+class WindowTeardown : public views::WidgetObserver {
+ public:
+  explicit WindowTeardown(CaptionPillController* controller)
+      : controller_(controller) {}
+  void OnWidgetDestroying(views::Widget* widget) override {
+    observation.Reset();
+    panel_closed = !controller_->history_panel();
+    pill_hidden =
+        !controller_->pill_widget()->IsVisible() && !controller_->pill_tab();
+    button_hidden = !controller_->button_widget()->IsVisible();
+  }
+  base::ScopedObservation<views::Widget, views::WidgetObserver> observation{
+      this};
+  bool panel_closed = false;
+  bool pill_hidden = false;
+  bool button_hidden = false;
+
+ private:
+  raw_ptr<CaptionPillController> controller_;
+};
+
+TEST_F(CaptionPillControllerTest, BrowserWindowGoesAway) {
   OpenWindow();
   content::WebContents* tab = CaptionedTab();
   StartController();
   Helper(tab)->history().AddFinal("words");
+  Helper(tab)->NotifyHistoryChanged();
   controller_->ToggleHistory();
-  ASSERT_TRUE(controller_->history_panel());
-  browser_view_->GetWidget()->CloseNow();
-  EXPECT_EQ(controller_->history_panel(), nullptr);
-  EXPECT_EQ(controller_->pill_tab(), nullptr);
-  controller_->UpdatePill();
+  ASSERT_TRUE(controller_->history_panel()->widget());
+  ASSERT_TRUE(ButtonShown());
+  WindowTeardown teardown(controller_);
+  teardown.observation.Observe(browser_view_->GetWidget());
+  CloseWindow();
+  EXPECT_TRUE(teardown.panel_closed);
+  EXPECT_TRUE(teardown.pill_hidden);
+  EXPECT_TRUE(teardown.button_hidden);
+}
+
+// Only normal windows get a controller.
+TEST_F(CaptionPillControllerTest, PopupWindowHasNoController) {
+  CreateStore({});
+  BrowserView* popup =
+      BrowserView::CreateBrowserWindow(std::make_unique<Browser>(
+          Browser::CreateParams(Browser::TYPE_POPUP, profile_.get(), true)));
+  EXPECT_EQ(popup->caption_pill_controller(), nullptr);
+  popup->GetWidget()->CloseNow();
 }
 
 }  // namespace

@@ -73,12 +73,12 @@ WelmCaptionPillView::WelmCaptionPillView(Delegate* delegate)
   status_action_button_ =
       header_->AddChildView(std::make_unique<views::MdTextButton>(
           base::BindRepeating(&Delegate::OnStatusAction,
-                              base::Unretained(delegate_.get())),
+                              base::Unretained(delegate_)),
           l10n_util::GetStringUTF16(IDS_WELM_CAPTION_PILL_CANCEL)));
 
   decline_button_ = header_->AddChildView(std::make_unique<views::MdTextButton>(
       base::BindRepeating(&Delegate::OnDeclineDownload,
-                          base::Unretained(delegate_.get())),
+                          base::Unretained(delegate_)),
       l10n_util::GetStringUTF16(IDS_WELM_CAPTION_PILL_DECLINE)));
 
   language_button_ =
@@ -98,19 +98,19 @@ WelmCaptionPillView::WelmCaptionPillView(Delegate* delegate)
   translate_button_ =
       header_->AddChildView(std::make_unique<views::MdTextButton>(
           base::BindRepeating(&Delegate::ToggleTranslation,
-                              base::Unretained(delegate_.get())),
+                              base::Unretained(delegate_)),
           l10n_util::GetStringUTF16(IDS_WELM_CAPTION_PILL_TRANSLATE)));
   translate_button_->SetStyle(ui::ButtonStyle::kDefault);
   translate_button_->SetEnabled(false);
 
   history_button_ = header_->AddChildView(std::make_unique<views::MdTextButton>(
       base::BindRepeating(&Delegate::ToggleHistory,
-                          base::Unretained(delegate_.get())),
+                          base::Unretained(delegate_)),
       l10n_util::GetStringUTF16(IDS_WELM_CAPTION_PILL_HISTORY)));
 
   auto* close_button = header_->AddChildView(
       std::make_unique<views::ImageButton>(base::BindRepeating(
-          &Delegate::TurnCaptionsOff, base::Unretained(delegate_.get()))));
+          &Delegate::TurnCaptionsOff, base::Unretained(delegate_))));
   close_button->SetImageModel(
       views::Button::STATE_NORMAL,
       ui::ImageModel::FromVectorIcon(vector_icons::kCloseIcon, ui::kColorIcon,

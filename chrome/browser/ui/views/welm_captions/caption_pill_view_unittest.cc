@@ -1,5 +1,6 @@
 #include "chrome/browser/ui/views/welm_captions/caption_pill_view.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "ui/views/controls/label.h"
 #include "ui/views/controls/progress_bar.h"
 #include "ui/views/test/button_test_api.h"
+#include "ui/views/view_observer.h"
 #include "ui/views/widget/widget.h"
 
 namespace welm_captions {
@@ -59,6 +61,12 @@ class RecordingDelegate : public WelmCaptionPillView::Delegate {
   std::vector<views::View*> anchors;
   std::vector<gfx::Vector2d> moves;
   raw_ptr<views::Widget> widget = nullptr;
+};
+
+class PreferredSizeCounter : public views::ViewObserver {
+ public:
+  void OnViewPreferredSizeChanged(views::View* view) override { ++count; }
+  int count = 0;
 };
 
 class CaptionPillViewTest : public testing::Test {
@@ -303,6 +311,76 @@ TEST_F(CaptionPillViewTest, DragMovesThePillByTheScreenDistance) {
   EXPECT_EQ(delegate_.moves, (std::vector<gfx::Vector2d>{gfx::Vector2d(10, -5),
                                                          gfx::Vector2d(3, 2)}));
   EXPECT_EQ(widget_->GetWindowBoundsInScreen().origin(), gfx::Point(213, 297));
+}
+
+TEST_F(CaptionPillViewTest, DragFromTheCaptionBoxReachesThePill) {
+  pill_->box()->SetCaption({u"namaste", u""}, {}, u"", u"");
+  widget_->LayoutRootViewIfNecessary();
+  const gfx::Point start = pill_->box()->bounds().CenterPoint();
+  ui::MouseEvent press =
+      Mouse(ui::EventType::kMousePressed, start.x(), start.y());
+  widget_->OnMouseEvent(&press);
+  ui::MouseEvent drag =
+      Mouse(ui::EventType::kMouseDragged, start.x() + 7, start.y() + 4);
+  widget_->OnMouseEvent(&drag);
+  EXPECT_EQ(delegate_.moves, (std::vector<gfx::Vector2d>{gfx::Vector2d(7, 4)}));
+}
+
+TEST_F(CaptionPillViewTest, BoxStacksAboveTheCentredHeader) {
+  widget_->LayoutRootViewIfNecessary();
+  const gfx::Rect header_alone = pill_->header()->bounds();
+  EXPECT_EQ(header_alone.y(), 0);
+  EXPECT_EQ(pill_->GetPreferredSize().height(), header_alone.height());
+
+  pill_->box()->SetCaption({u"namaste", u""}, {}, u"", u"");
+  widget_->SetBounds(
+      gfx::Rect(gfx::Point(200, 300), pill_->GetPreferredSize()));
+  widget_->LayoutRootViewIfNecessary();
+  const gfx::Rect box = pill_->box()->bounds();
+  const gfx::Rect header = pill_->header()->bounds();
+  EXPECT_EQ(box.y(), 0);
+  EXPECT_EQ(header.y(), box.bottom() + 8);
+  EXPECT_EQ(header.x(), (pill_->width() - header.width()) / 2);
+  EXPECT_EQ(pill_->GetPreferredSize().height(),
+            box.height() + 8 + header.height());
+
+  // The header's insets: 6 above and below the tallest child.
+  int tallest = 0;
+  for (views::View* child : pill_->header()->children()) {
+    if (child->GetVisible()) {
+      tallest = std::max(tallest, child->GetPreferredSize().height());
+    }
+  }
+  EXPECT_EQ(header.height(), 6 + tallest + 6);
+  EXPECT_EQ(pill_->progress_bar_for_testing()->GetPreferredSize(),
+            gfx::Size(90, 4));
+}
+
+TEST_F(CaptionPillViewTest, CloseButtonNamesItsAction) {
+  auto* close = static_cast<views::Button*>(close_button());
+  EXPECT_EQ(close->GetTooltipText(), Message(IDS_WELM_CAPTION_PILL_TURN_OFF));
+  EXPECT_EQ(close->GetAccessibleName(),
+            Message(IDS_WELM_CAPTION_PILL_TURN_OFF));
+  EXPECT_EQ(pill_->language_button_for_testing()->GetAccessibleName(),
+            Message(IDS_WELM_CAPTION_PILL_SPOKEN_LANGUAGE));
+}
+
+TEST_F(CaptionPillViewTest, SettersReportAChangedPreferredSize) {
+  PreferredSizeCounter counter;
+  pill_->AddObserver(&counter);
+  int seen = counter.count;
+  pill_->SetStatus(PillStatus{u"Downloading", 0.5, false, false});
+  EXPECT_GT(counter.count, seen);
+  seen = counter.count;
+  pill_->SetStatus(std::nullopt);
+  EXPECT_GT(counter.count, seen);
+  seen = counter.count;
+  pill_->SetNotice(u"Not supported");
+  EXPECT_GT(counter.count, seen);
+  seen = counter.count;
+  pill_->SetUnavailable(true);
+  EXPECT_GT(counter.count, seen);
+  pill_->RemoveObserver(&counter);
 }
 
 TEST_F(CaptionPillViewTest, PressWithoutDragMovesNothing) {

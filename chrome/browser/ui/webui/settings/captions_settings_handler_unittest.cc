@@ -17,6 +17,7 @@
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/testing_pref_service.h"
 #include "content/public/test/test_web_ui.h"
 #include "crypto/sha2.h"
@@ -61,22 +62,6 @@ std::vector<std::vector<TestFile>> TestPacks() {
   };
 }
 
-class TestBrowserProcess : public BrowserProcess {
- public:
-  TestBrowserProcess() {
-    welm_captions::RegisterCaptionPrefs(local_state_.registry());
-  }
-  PrefService* local_state() override { return &local_state_; }
-  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
-      override {
-    return nullptr;
-  }
-  const char* GetApplicationLocale() override { return "en"; }
-
- private:
-  TestingPrefServiceSimple local_state_;
-};
-
 // Runs the loop until `done` holds after a change of the store.
 class ChangeWaiter : public CaptionModelStore::Observer {
  public:
@@ -106,6 +91,8 @@ class CaptionsSettingsHandlerTest : public testing::Test {
  protected:
   CaptionsSettingsHandlerTest() : packs_(TestPacks()) {
     welm_captions::ResetCaptionRunOnlyPrefsForTesting();
+    welm_captions::RegisterCaptionPrefs(
+        browser_process_.testing_local_state()->registry());
     g_browser_process = &browser_process_;
     EXPECT_TRUE(models_.CreateUniqueTempDir());
     EXPECT_TRUE(server_root_.CreateUniqueTempDir());
@@ -238,7 +225,7 @@ class CaptionsSettingsHandlerTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  TestBrowserProcess browser_process_;
+  TestingBrowserProcess browser_process_;
   std::vector<std::vector<TestFile>> packs_;
   std::vector<ModelPackManifest> manifest_;
   base::ScopedTempDir models_;

@@ -101,8 +101,8 @@ void TabStripModel::DetachAndDeleteWebContentsAt(int index) {
 
 std::unique_ptr<content::WebContents>
 TabStripModel::DetachWebContentsAtForInsertion(int index) {
-  return RemoveAt(index,
-                  TabStripModelChange::RemoveReason::kInsertedIntoOtherTabStrip);
+  return RemoveAt(
+      index, TabStripModelChange::RemoveReason::kInsertedIntoOtherTabStrip);
 }
 
 void TabStripModel::CloseAllTabs() {

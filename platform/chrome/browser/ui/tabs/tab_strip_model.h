@@ -84,10 +84,10 @@ class TabStripModel {
                           int add_types);
 
   // Makes the tab at `index` active; nothing for an index outside the strip.
-  void ActivateTabAt(int index,
-                     TabStripUserGestureDetails gesture_detail =
-                         TabStripUserGestureDetails(
-                             TabStripUserGestureDetails::GestureType::kNone));
+  void ActivateTabAt(
+      int index,
+      TabStripUserGestureDetails gesture_detail = TabStripUserGestureDetails(
+          TabStripUserGestureDetails::GestureType::kNone));
 
   // Removes and destroys the tab at `index` (`close_types`: CloseTypes).
   // When it was active, the tab that took its place becomes active (the one

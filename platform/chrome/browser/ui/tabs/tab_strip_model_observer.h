@@ -104,10 +104,10 @@ struct TabStripSelectionChange {
 class TabStripModelObserver : public base::CheckedObserver {
  public:
   // One call for every change of the tab strip, after the model reflects it.
-  virtual void OnTabStripModelChanged(TabStripModel* tab_strip_model,
-                                      const TabStripModelChange& change,
-                                      const TabStripSelectionChange& selection) {
-  }
+  virtual void OnTabStripModelChanged(
+      TabStripModel* tab_strip_model,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) {}
   // The model is being destroyed; its tabs are already gone.
   virtual void OnTabStripModelDestroyed(TabStripModel* tab_strip_model) {}
 

@@ -56,13 +56,13 @@ bool ToastController::MaybeShowToast(ToastParams params) {
   CloseToast(ToastCloseReason::kPreempted);
   current_.emplace(std::move(params));
   ++shown_count_;
-  timeout_timer_.Start(FROM_HERE,
-                       CurrentSpecification()->action_callback().is_null()
-                           ? kToastDefaultTimeout
-                           : kToastWithActionTimeout,
-                       base::BindOnce(&ToastController::CloseToast,
-                                      base::Unretained(this),
-                                      ToastCloseReason::kAutoDismissed));
+  timeout_timer_.Start(
+      FROM_HERE,
+      CurrentSpecification()->action_callback().is_null()
+          ? kToastDefaultTimeout
+          : kToastWithActionTimeout,
+      base::BindOnce(&ToastController::CloseToast, base::Unretained(this),
+                     ToastCloseReason::kAutoDismissed));
   return true;
 }
 
@@ -97,8 +97,7 @@ void ToastController::CloseToast(ToastCloseReason reason) {
     return;
   }
   timeout_timer_.Stop();
-  base::OnceClosure close_callback =
-      std::move(current_->toast_close_callback);
+  base::OnceClosure close_callback = std::move(current_->toast_close_callback);
   current_.reset();
   if (close_callback) {
     std::move(close_callback).Run();

@@ -14,5 +14,6 @@ ToastService::ToastService(Browser* browser)
 ToastService::~ToastService() = default;
 
 void ToastService::RegisterToasts() {
-  welm::RegisterSwitchedToOpenTabToast(toast_registry_.get());
+  // Welm's toasts.
+  RegisterSwitchedToOpenTabToast(toast_registry_.get());
 }

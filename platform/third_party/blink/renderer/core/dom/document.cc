@@ -10,6 +10,7 @@ namespace blink {
 
 Document::Document(LocalDOMWindow* window)
     : ContainerNode(nullptr), dom_window_(window) {
+  document_ = this;
   SetLayoutObject(std::make_unique<LayoutView>(*this));
 }
 

@@ -8,11 +8,7 @@
 
 namespace blink {
 
-Node::Node(Document* document) : document_(document) {
-  if (!document_) {
-    document_ = static_cast<Document*>(this);
-  }
-}
+Node::Node(Document* document) : document_(document) {}
 
 Node::~Node() = default;
 

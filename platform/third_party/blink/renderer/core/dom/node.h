@@ -45,6 +45,7 @@ class Node {
 
  private:
   friend class ContainerNode;
+  friend class Document;
 
   virtual void MoveToDocument(Document& document);
 

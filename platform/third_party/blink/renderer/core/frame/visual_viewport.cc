@@ -26,10 +26,13 @@ gfx::Rect VisualViewport::RootFrameToViewport(
   const double bottom = (rect_in_root_frame.bottom() - offset_y_) * scale_;
   const int x = ClampToInt(std::floor(left));
   const int y = ClampToInt(std::floor(top));
-  const int width =
-      rect_in_root_frame.width() ? ClampToInt(std::ceil(right)) - x : 0;
+  const int width = rect_in_root_frame.width()
+                        ? ClampToInt(std::ceil(right) - static_cast<double>(x))
+                        : 0;
   const int height =
-      rect_in_root_frame.height() ? ClampToInt(std::ceil(bottom)) - y : 0;
+      rect_in_root_frame.height()
+          ? ClampToInt(std::ceil(bottom) - static_cast<double>(y))
+          : 0;
   return gfx::Rect(x, y, width, height);
 }
 

@@ -81,6 +81,7 @@ class RecordingHook : public MediaWebContentsObserver::WelmVideoRectHook {
 class MediaPlayerObserverHostTest : public testing::Test {
  protected:
   MediaPlayerObserverHostTest() {
+    MediaWebContentsObserver::ResetWelmVideoRectHookForTesting();
     MediaWebContentsObserver::CreateForWebContents(&tab_);
   }
   ~MediaPlayerObserverHostTest() override {

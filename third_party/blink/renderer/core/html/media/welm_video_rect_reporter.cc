@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "base/location.h"
@@ -48,21 +49,16 @@ gfx::Rect ToViewport(const PhysicalRect& rect,
       view.ConvertToRootFrame(ToEnclosingRect(rect)));
 }
 
-gfx::Rect IntersectRects(const gfx::Rect& a, const gfx::Rect& b) {
-  const int left = std::max(a.x(), b.x());
-  const int top = std::max(a.y(), b.y());
-  const int right = std::min(a.right(), b.right());
-  const int bottom = std::min(a.bottom(), b.bottom());
-  if (left >= right || top >= bottom) {
-    return gfx::Rect();
-  }
-  return gfx::Rect(left, top, right - left, bottom - top);
-}
-
 int SaturatedToInt(double value) {
   return static_cast<int>(
       std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
                  static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+// `end` - `start`, saturated; gfx::Rect keeps the far edge in range.
+int SizeBetween(int start, int end) {
+  return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(end) - start,
+                                            std::numeric_limits<int>::max()));
 }
 
 // The smallest integer rectangle enclosing `rect` divided by `scale`; sizes
@@ -85,7 +81,8 @@ gfx::Rect ToDips(const gfx::Rect& rect, float scale) {
       width ? SaturatedToInt(std::ceil(static_cast<double>(x) + width)) : left;
   const int bottom =
       height ? SaturatedToInt(std::ceil(static_cast<double>(y) + height)) : top;
-  return gfx::Rect(left, top, right - left, bottom - top);
+  return gfx::Rect(left, top, SizeBetween(left, right),
+                   SizeBetween(top, bottom));
 }
 
 }  // namespace
@@ -194,7 +191,7 @@ std::optional<gfx::Rect> WelmVideoRectReporter::ComputeVideoRect() const {
     PhysicalRect content =
         owner_box->LocalToAbsoluteRect(owner_box->PhysicalContentBoxRect());
     ClipToFrame(*owner_box, *ancestor_view, content);
-    rect = IntersectRects(rect, ToViewport(content, *ancestor_view, viewport));
+    rect.Intersect(ToViewport(content, *ancestor_view, viewport));
   }
   if (rect.IsEmpty()) {
     return gfx::Rect();

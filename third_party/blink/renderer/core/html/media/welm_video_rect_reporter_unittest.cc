@@ -1,6 +1,7 @@
 #include "third_party/blink/renderer/core/html/media/welm_video_rect_reporter.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -199,6 +200,17 @@ TEST_F(WelmVideoRectReporterTest, VisiblePartOfThePictureInDips) {
       {"no layout at all",
        [](auto&, auto&, auto& video) { video.SetLayoutObject(nullptr); },
        gfx::Rect()},
+      {"sizes below float noise read as 0",
+       [](Page& page, auto&, auto&) {
+         page.GetChromeClient().SetDeviceScaleFactor(1e9f);
+       },
+       gfx::Rect(0, 0, 0, 0)},
+      {"positions past the int range saturate",
+       [](Page& page, auto&, auto&) {
+         page.GetChromeClient().SetDeviceScaleFactor(1e-9f);
+       },
+       gfx::Rect(std::numeric_limits<int>::max(),
+                 std::numeric_limits<int>::max(), 0, 0)},
       {"no scale",
        [](Page& page, auto&, auto&) {
          page.GetChromeClient().SetDeviceScaleFactor(0);

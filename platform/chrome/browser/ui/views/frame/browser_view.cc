@@ -1,0 +1,156 @@
+#include "chrome/browser/ui/views/frame/browser_view.h"
+
+#include <map>
+#include <utility>
+
+#include "base/check.h"
+#include "base/no_destructor.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
+#include "ui/base/metadata/metadata_impl_macros.h"
+#include "ui/views/controls/webview/webview.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+std::map<const Browser*, BrowserView*>& BrowserViews() {
+  static base::NoDestructor<std::map<const Browser*, BrowserView*>> views;
+  return *views;
+}
+
+}  // namespace
+
+BrowserView::BrowserView(std::unique_ptr<Browser> browser)
+    : owned_browser_(std::move(browser)), browser_(owned_browser_.get()) {
+  Init();
+}
+
+BrowserView::BrowserView(Browser* browser) : browser_(browser) {
+  Init();
+}
+
+BrowserView::~BrowserView() {
+  // It watches the tab strip, the widget and the contents web view.
+  caption_pill_controller_.reset();
+  tab_strip_observation_.Reset();
+  BrowserViews().erase(browser_);
+  contents_web_view_->SetWebContents(nullptr);
+  // The browser (if ours) closes its tabs when it goes, after the views.
+  RemoveAllChildViews();
+  owned_browser_.reset();
+}
+
+void BrowserView::Init() {
+  CHECK(browser_);
+  CHECK(!BrowserViews().contains(browser_)) << "one view per browser";
+  BrowserViews()[browser_] = this;
+  contents_web_view_ = AddChildView(std::make_unique<views::WebView>());
+  tab_strip_observation_.Observe(browser_->tab_strip_model());
+  UpdateActiveWebContents();
+}
+
+// static
+BrowserView* BrowserView::CreateBrowserWindow(std::unique_ptr<Browser> browser,
+                                              const gfx::Rect& bounds) {
+  auto* widget = new views::Widget();
+  views::Widget::InitParams params(
+      views::Widget::InitParams::NATIVE_WIDGET_OWNS_WIDGET,
+      views::Widget::InitParams::TYPE_WINDOW);
+  params.name = "BrowserFrame";
+  params.bounds = bounds;
+  widget->Init(std::move(params));
+  return widget->SetContentsView(
+      std::make_unique<BrowserView>(std::move(browser)));
+}
+
+// static
+BrowserView* BrowserView::GetBrowserViewForBrowser(const Browser* browser) {
+  const auto it = BrowserViews().find(browser);
+  return it == BrowserViews().end() ? nullptr : it->second;
+}
+
+// static
+BrowserView* BrowserView::GetBrowserViewForNativeWindow(
+    gfx::NativeWindow window) {
+  views::Widget* widget = views::Widget::GetWidgetForNativeWindow(window);
+  if (!widget) {
+    return nullptr;
+  }
+  for (const auto& [browser, view] : BrowserViews()) {
+    if (view->GetWidget() == widget) {
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+content::WebContents* BrowserView::GetActiveWebContents() const {
+  return browser_->tab_strip_model()->GetActiveWebContents();
+}
+
+void BrowserView::SetTabStripRegionViewImpl(views::View* view) {
+  CHECK(!view || view->parent() == this) << "add it as a child first";
+  tab_strip_region_as_view_ = view;
+  InvalidateLayout();
+}
+
+void BrowserView::SetToolbarImpl(views::View* view) {
+  CHECK(!view || view->parent() == this) << "add it as a child first";
+  toolbar_as_view_ = view;
+  InvalidateLayout();
+}
+
+void BrowserView::SetVerticalTabsForTesting(bool vertical) {
+  vertical_tabs_ = vertical;
+  InvalidateLayout();
+}
+
+void BrowserView::Layout(PassKey) {
+  const gfx::Rect bounds = GetContentsBounds();
+  int top = bounds.y();
+  int left = bounds.x();
+  views::View* tabs = tab_strip_region_as_view_;
+  if (tabs && tabs->GetVisible() && !vertical_tabs_) {
+    const int height = tabs->GetHeightForWidth(bounds.width());
+    tabs->SetBounds(bounds.x(), top, bounds.width(), height);
+    top += height;
+  }
+  if (toolbar_as_view_ && toolbar_as_view_->GetVisible()) {
+    const int height = toolbar_as_view_->GetHeightForWidth(bounds.width());
+    toolbar_as_view_->SetBounds(bounds.x(), top, bounds.width(), height);
+    top += height;
+  }
+  if (tabs && tabs->GetVisible() && vertical_tabs_) {
+    const int width = tabs->GetPreferredSize().width();
+    tabs->SetBounds(left, top, width, bounds.bottom() - top);
+    left += width;
+  }
+  contents_web_view_->SetBounds(left, top, bounds.right() - left,
+                                bounds.bottom() - top);
+}
+
+void BrowserView::ChildPreferredSizeChanged(views::View* child) {
+  InvalidateLayout();
+}
+
+void BrowserView::AddedToWidget() {
+  UpdateActiveWebContents();
+  if (browser_->is_type_normal() && !caption_pill_controller_) {
+    caption_pill_controller_ =
+        std::make_unique<welm_captions::CaptionPillController>(this);
+  }
+}
+
+void BrowserView::OnTabStripModelChanged(
+    TabStripModel* tab_strip_model,
+    const TabStripModelChange& change,
+    const TabStripSelectionChange& selection) {
+  UpdateActiveWebContents();
+}
+
+void BrowserView::UpdateActiveWebContents() {
+  contents_web_view_->SetWebContents(GetActiveWebContents());
+}
+
+BEGIN_METADATA(BrowserView)
+END_METADATA

@@ -1,0 +1,30 @@
+// Stand-in for the platform's views::ViewObserver.
+#ifndef UI_VIEWS_VIEW_OBSERVER_H_
+#define UI_VIEWS_VIEW_OBSERVER_H_
+
+#include "base/observer_list_types.h"
+
+namespace views {
+
+class View;
+
+class ViewObserver : public base::CheckedObserver {
+ public:
+  virtual void OnChildViewAdded(View* observed_view, View* child) {}
+  virtual void OnChildViewRemoved(View* observed_view, View* child) {}
+  virtual void OnViewVisibilityChanged(View* observed_view,
+                                       View* starting_view) {}
+  virtual void OnViewEnabledChanged(View* observed_view) {}
+  virtual void OnViewPreferredSizeChanged(View* observed_view) {}
+  virtual void OnViewBoundsChanged(View* observed_view) {}
+  virtual void OnViewAddedToWidget(View* observed_view) {}
+  virtual void OnViewRemovedFromWidget(View* observed_view) {}
+  virtual void OnViewIsDeleting(View* observed_view) {}
+
+ protected:
+  ~ViewObserver() override = default;
+};
+
+}  // namespace views
+
+#endif  // UI_VIEWS_VIEW_OBSERVER_H_
