@@ -1,5 +1,6 @@
 #include "components/welm_captions/script_converter.h"
 
+#include <ostream>
 #include <string>
 
 #include "components/welm_captions/text_preparation_util.h"
@@ -17,6 +18,11 @@ struct Case {
   int to;
   const char* expected;
 };
+
+// Names the case in test listings by what it converts, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.from << " to " << c.to << ": " << c.input;
+}
 
 class ScriptConverterTest : public testing::TestWithParam<Case> {};
 
