@@ -12,10 +12,12 @@
 #include "base/logging.h"
 #include "base/no_destructor.h"
 #include "base/strings/string_util.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/welm_captions/caption_models_dir.h"
 #include "crypto/secure_hash.h"
+#include "net/base/net_errors.h"
 #include "net/url_request/redirect_info.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
@@ -513,6 +515,14 @@ void CaptionModelStore::OnPlacedChecked(int32_t pack_id,
     OnFileVerified(pack_id, generation, true);
     return;
   }
+  if (!url_loader_factory_) {
+    // A browser process without a network: the file fails as a download.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&CaptionModelStore::OnFileDownloaded,
+                                  weak_factory_.GetWeakPtr(), pack_id,
+                                  generation, base::FilePath()));
+    return;
+  }
   PackEntry& entry = EntryFor(pack_id);
   const ModelFileManifest& file =
       FindPack(pack_id)->files[entry.current_file_index];
@@ -573,7 +583,8 @@ void CaptionModelStore::OnFileDownloaded(int32_t pack_id,
     return;
   }
   PackEntry& entry = EntryFor(pack_id);
-  const int net_error = entry.loader->NetError();
+  const int net_error =
+      entry.loader ? entry.loader->NetError() : net::ERR_FAILED;
   entry.loader.reset();
   const ModelPackManifest& pack = *FindPack(pack_id);
   if (saved_path.empty()) {
@@ -674,16 +685,20 @@ constexpr net::NetworkTrafficAnnotationTag kModelDownloadTrafficAnnotation =
 
 CaptionModelStore* GetCaptionModelStore() {
   static CaptionModelStore* const store = [] {
-    const base::CommandLine& command_line =
-        *base::CommandLine::ForCurrentProcess();
+    const base::CommandLine* command_line =
+        base::CommandLine::InitializedForCurrentProcess()
+            ? base::CommandLine::ForCurrentProcess()
+            : nullptr;
     const GURL base_url(
-        command_line.HasSwitch(kCaptionsModelsUrlSwitch)
-            ? command_line.GetSwitchValueASCII(kCaptionsModelsUrlSwitch)
+        command_line && command_line->HasSwitch(kCaptionsModelsUrlSwitch)
+            ? command_line->GetSwitchValueASCII(kCaptionsModelsUrlSwitch)
             : std::string(kDefaultCaptionsModelsUrl));
-    return new CaptionModelStore(GetCaptionModelsDir(),
-                                 g_browser_process->shared_url_loader_factory(),
-                                 base_url, BuiltInModelPackManifest(),
-                                 kModelDownloadTrafficAnnotation, nullptr);
+    return new CaptionModelStore(
+        GetCaptionModelsDir(),
+        g_browser_process ? g_browser_process->shared_url_loader_factory()
+                          : nullptr,
+        base_url, BuiltInModelPackManifest(), kModelDownloadTrafficAnnotation,
+        nullptr);
   }();
   return store;
 }
