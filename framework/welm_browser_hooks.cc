@@ -7,6 +7,7 @@
 #include "chrome/browser/chrome_browser_main_extra_parts.h"
 #include "chrome/browser/resources/page_translation_resources.h"
 #include "chrome/browser/search_engines/welm_search_engines_startup.h"
+#include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
 #include "chrome/browser/ui/webui/settings/settings_ui.h"
 #include "chrome/browser/welm_adblock/welm_adblock_ads_settings.h"
 #include "chrome/browser/welm_adblock/welm_adblock_main_extra_parts.h"
@@ -45,6 +46,7 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
 
 void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   ChromeAutocompleteProviderClient::RegisterProfilePrefs(registry);
+  speech::SpeechRecognitionClientBrowserInterface::RegisterProfilePrefs(registry);
   RegisterWelmSearchEnginesProfilePrefs(registry);
   RegisterOmbrevanProfilePrefs(registry);
   welm_captions::RegisterPageTranslationProfilePrefs(registry);

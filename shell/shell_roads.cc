@@ -14,6 +14,7 @@
 #include "shell/models_road.h"
 #include "shell/text_preparation_road.h"
 #include "shell/translate_road.h"
+#include "shell/call_captions_road.h"
 #include "shell/omnibox_road.h"
 #include "shell/settings_road.h"
 #include "shell/xlit_road.h"
@@ -34,6 +35,7 @@ const std::vector<std::string> kAdblockDemo = {
     "check", "https://ads.example/banner.js", "--source=https://news.example/", "--type=script",
     "--bundle=" WELM_DEMO_ADBLOCK_BUNDLE};
 const std::vector<std::string> kCaptionsEngineDemo = {};
+const std::vector<std::string> kCallCaptionsDemo = {"--request=auto", WELM_DEMO_CAPTIONS_WAV};
 const std::vector<std::string> kOmbrevanDemo = {};
 const std::vector<std::string> kTranslateDemo = {"--from=hi", "--to=en", "नमस्ते दुनिया।"};
 const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO_XLIT_DIR,
@@ -117,6 +119,9 @@ const std::vector<Road>& Roads() {
        "check URL [--source=URL] [--type=T] [--bundle=FILE] [--list=FILE]... | check "
        "--requests=FILE  ad-block decisions with the filters that made them",
        &RunAdblockRoad, &kAdblockDemo},
+      {"call-captions",
+       "[--models=DIR] [--request=hi|ta|bn|auto] FILE.wav  live captions of a tab in a call",
+       &RunCallCaptionsRoad, &kCallCaptionsDemo},
       {"captions-engine",
        "[--models=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
        &RunCaptionsEngineRoad, &kCaptionsEngineDemo},

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "chrome/browser/accessibility/live_caption/live_caption_speech_recognition_host.h"
 #include "chrome/browser/welm_adblock/welm_adblock_cosmetic_host.h"
 #include "chrome/browser/welm_adblock/welm_adblock_request_proxy.h"
 #include "chrome/browser/welm_adblock/welm_adblock_websocket_check.h"
@@ -63,6 +64,8 @@ void ChromeContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
       base::BindRepeating(&welm_adblock::BindCosmeticResources));
   map->Add<welm::mojom::PageTranslateHost>(
       base::BindRepeating(&welm_captions::BindPageTranslateHost));
+  map->Add<media::mojom::SpeechRecognitionRecognizerClient>(
+      base::BindRepeating(&captions::LiveCaptionSpeechRecognitionHost::Create));
 }
 
 void ChromeContentBrowserClient::

@@ -11,6 +11,7 @@
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/renderer/render_frame.h"
 #include "gtest/gtest.h"
+#include "media/mojo/mojom/speech_recognition.mojom.h"
 #include "welm/mojom/page_translate.mojom.h"
 
 namespace {
@@ -53,6 +54,8 @@ TEST(ChromeContentBrowserClientTest, FrameBindersAndPrerenderingPolicy) {
   client.RegisterBrowserInterfaceBindersForFrame(nullptr, &map);
   EXPECT_TRUE(map.Contains(welm_adblock::mojom::CosmeticResources::Name_));
   EXPECT_TRUE(map.Contains(welm::mojom::PageTranslateHost::Name_));
+  EXPECT_TRUE(
+      map.Contains(media::mojom::SpeechRecognitionRecognizerClient::Name_));
 
   content::MojoBinderPolicyMap policies;
   client.RegisterMojoBinderPoliciesForSameOriginPrerendering(policies);

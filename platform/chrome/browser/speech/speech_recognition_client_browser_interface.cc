@@ -6,10 +6,19 @@
 
 #include "base/no_destructor.h"
 #include "chrome/browser/profiles/profile.h"
+#include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace speech {
+
+// static
+void SpeechRecognitionClientBrowserInterface::RegisterProfilePrefs(
+    PrefRegistrySimple* registry) {
+  registry->RegisterBooleanPref(kLiveCaptionEnabledPref, false);
+  registry->RegisterStringPref(kLiveCaptionLanguageCodePref, "en-US");
+  registry->RegisterBooleanPref(kLiveCaptionMaskOffensiveWordsPref, false);
+}
 namespace {
 
 std::map<Profile*, std::unique_ptr<SpeechRecognitionClientBrowserInterface>>&

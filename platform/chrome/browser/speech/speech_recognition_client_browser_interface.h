@@ -17,6 +17,7 @@
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote_set.h"
 
+class PrefRegistrySimple;
 class Profile;
 
 namespace speech {
@@ -33,6 +34,10 @@ inline constexpr char kLiveCaptionMaskOffensiveWordsPref[] =
 class SpeechRecognitionClientBrowserInterface
     : public media::mojom::SpeechRecognitionClientBrowserInterface {
  public:
+  // The live-caption preferences above, as the platform's accessibility
+  // preferences register them.
+  static void RegisterProfilePrefs(PrefRegistrySimple* registry);
+
   // The profile's interface, created on first use and destroyed with the
   // profile.
   static SpeechRecognitionClientBrowserInterface* GetForProfile(

@@ -34,7 +34,7 @@ content::RenderFrameHost* ChromeSpeechRecognitionClient::GetFrame() const {
 }
 
 bool ChromeSpeechRecognitionClient::IsSpeechRecognitionAvailable() const {
-  return is_available_ && language_ != kNoCaptionsRequest;
+  return is_available_ && !language_.empty() && language_ != kNoCaptionsRequest;
 }
 
 void ChromeSpeechRecognitionClient::SetOnReadyCallback(
@@ -68,7 +68,8 @@ void ChromeSpeechRecognitionClient::AddAudio(int32_t channel_count,
   auto buffer = media::mojom::AudioDataS16::New();
   buffer->channel_count = channel_count;
   buffer->sample_rate = sample_rate;
-  buffer->frame_count = static_cast<int32_t>(interleaved.size() / channel_count);
+  buffer->frame_count =
+      static_cast<int32_t>(interleaved.size() / channel_count);
   // A trailing partial frame is not audio of every channel.
   interleaved.resize(static_cast<size_t>(buffer->frame_count) * channel_count);
   buffer->data = std::move(interleaved);
@@ -129,13 +130,15 @@ void ChromeSpeechRecognitionClient::OnRecognizerDisconnected() {
 void ChromeSpeechRecognitionClient::SpeechRecognitionAvailabilityChanged(
     bool is_speech_recognition_available) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  is_available_ = is_speech_recognition_available;
   stream_ended_ = false;
-  // A new stream starts with the next request, in its language.
-  if (!is_available_) {
-    ResetRecognizer();
+  if (is_speech_recognition_available == is_available_) {
+    return;
   }
-  MaybeRunOnReady();
+  is_available_ = is_speech_recognition_available;
+  // The browser names the language after every change; a new stream starts
+  // in that language.
+  language_.clear();
+  ResetRecognizer();
 }
 
 void ChromeSpeechRecognitionClient::SpeechRecognitionLanguageChanged(

@@ -50,7 +50,8 @@ class ChromeSpeechRecognitionClient
   // The frame's audio ended: the recogniser finishes what it has heard.
   void MarkDone();
 
-  // Captions are wanted and asked for in a language.
+  // Captions are wanted, and the browser has named their language, which is
+  // not "none".
   bool IsSpeechRecognitionAvailable() const;
   // Runs once speech recognition is available (at once when it is).
   void SetOnReadyCallback(base::OnceClosure callback);

@@ -47,9 +47,8 @@ class FrameHosts : public content::RenderFrameHost::DocumentData {
   }
 
   void Remove(LiveCaptionSpeechRecognitionHost* host) {
-    std::erase_if(hosts_, [host](const auto& owned) {
-      return owned.get() == host;
-    });
+    std::erase_if(hosts_,
+                  [host](const auto& owned) { return owned.get() == host; });
   }
 
   std::vector<std::unique_ptr<LiveCaptionSpeechRecognitionHost>> hosts_;

@@ -2,6 +2,7 @@
 // live-caption client to a recogniser in the speech utility process (over the
 // fixture models), and the recogniser's results and language events come back
 // through the frame's live-caption host to the tab's call-captions controller.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/bind_post_task.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/test/scoped_log_capture.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/accessibility/live_caption/live_caption_speech_recognition_host.h"
 #include "chrome/browser/browser_process.h"
@@ -180,6 +182,7 @@ class LiveCaptionTest : public testing::Test {
     controller()->AddObserver(&log_);
     MediaStreamCaptureIndicator::GetInstance()->SetIsCapturingAudio(tab_.get(),
                                                                     true);
+    client_ = std::make_unique<ChromeSpeechRecognitionClient>(frame());
   }
 
   ~LiveCaptionTest() override {
@@ -215,13 +218,7 @@ class LiveCaptionTest : public testing::Test {
   }
   content::RenderFrameHost* frame() { return tab_->GetPrimaryMainFrame(); }
 
-  // The tab's live-caption client, made once the browser has spoken to it.
-  ChromeSpeechRecognitionClient& client() {
-    if (!client_) {
-      client_ = std::make_unique<ChromeSpeechRecognitionClient>(frame());
-    }
-    return *client_;
-  }
+  ChromeSpeechRecognitionClient& client() { return *client_; }
 
   // Streams the fixture recording (48 kHz stereo) in 100 ms buffers, then
   // ends the stream.
@@ -278,7 +275,7 @@ TEST_F(LiveCaptionTest, SpeechBecomesFinalsInTheTabsHistory) {
     std::vector<std::string> languages;
   } cases[] = {
       {nullptr, "auto", {"guess hi"}},
-      {"hi", "hi", {"hi"}},
+      {"hi", "hi", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -287,12 +284,11 @@ TEST_F(LiveCaptionTest, SpeechBecomesFinalsInTheTabsHistory) {
       controller()->SetDeclaredLanguage(c.declared);
       log_.languages.clear();
     }
+    bool ready = false;
+    client().SetOnReadyCallback(
+        base::BindOnce([](bool* ready) { *ready = true; }, &ready));
     controller()->SetEnabled(true);
     ASSERT_TRUE(controller()->enabled());
-    client_.reset();
-    bool ready = false;
-    client().SetOnReadyCallback(base::BindOnce([](bool* ready) { *ready = true; },
-                                               &ready));
     task_environment_.RunUntilIdle();
     ASSERT_TRUE(ready);
     EXPECT_EQ(client().language(), c.request);
@@ -366,6 +362,25 @@ TEST_F(LiveCaptionTest, SwitchingCaptionsOffEndsTheStream) {
   EXPECT_EQ(HistoryCaptions(), history);
 }
 
+// Availability told again (another tab's client starts observing) is no
+// change: this tab's stream goes on.
+TEST_F(LiveCaptionTest, AnotherClientKeepsTheStream) {
+  InstallFixtureModels();
+  controller()->SetDeclaredLanguage("hi");
+  controller()->SetEnabled(true);
+  task_environment_.RunUntilIdle();
+  client().AddAudio(1, 16000, std::vector<int16_t>(1600));
+  ASSERT_TRUE(client().is_recognizer_bound());
+
+  content::WebContents other(profile_.get(), GURL("https://video.example/"));
+  ChromeSpeechRecognitionClient other_client(other.GetPrimaryMainFrame());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(other_client.IsSpeechRecognitionAvailable());
+  EXPECT_TRUE(client().is_recognizer_bound());
+  EXPECT_EQ(client().language(), "hi");
+  EXPECT_EQ(LiveCaptionSpeechRecognitionHost::CountForTesting(frame()), 1u);
+}
+
 // Without a models directory the service cannot start: the stream ends at
 // once and the client does not try again for every buffer.
 TEST_F(LiveCaptionTest, NoSpeechServiceEndsTheStreamOnce) {
@@ -374,13 +389,19 @@ TEST_F(LiveCaptionTest, NoSpeechServiceEndsTheStreamOnce) {
   controller()->SetEnabled(true);
   task_environment_.RunUntilIdle();
   ASSERT_TRUE(client().IsSpeechRecognitionAvailable());
+  base::test::ScopedLogCapture log;
   client().AddAudio(1, 16000, std::vector<int16_t>(1600));
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(client().is_recognizer_bound());
   EXPECT_EQ(LiveCaptionSpeechRecognitionHost::CountForTesting(frame()), 0u);
+  const size_t failures =
+      log.Count("Welm captions are not available on this platform.");
+  EXPECT_GE(failures, 1u);
   client().AddAudio(1, 16000, std::vector<int16_t>(1600));
+  task_environment_.RunUntilIdle();
   EXPECT_FALSE(client().is_recognizer_bound());
-  EXPECT_EQ(LiveCaptionSpeechRecognitionHost::CountForTesting(frame()), 0u);
+  EXPECT_EQ(log.Count("Welm captions are not available on this platform."),
+            failures);
 }
 
 // The host as the recogniser's client: results go to the controller while
@@ -390,8 +411,8 @@ class LiveCaptionHostTest : public LiveCaptionTest {
  protected:
   mojo::Remote<media::mojom::SpeechRecognitionRecognizerClient> BindHost() {
     mojo::Remote<media::mojom::SpeechRecognitionRecognizerClient> host;
-    LiveCaptionSpeechRecognitionHost::Create(
-        frame(), host.BindNewPipeAndPassReceiver());
+    LiveCaptionSpeechRecognitionHost::Create(frame(),
+                                             host.BindNewPipeAndPassReceiver());
     return host;
   }
 
@@ -403,9 +424,9 @@ class LiveCaptionHostTest : public LiveCaptionTest {
     std::optional<bool> answer;
     host->OnSpeechRecognitionRecognitionEvent(
         media::mojom::SpeechRecognitionResult::New(text, is_final),
-        base::BindOnce([](std::optional<bool>* answer,
-                          bool keep) { *answer = keep; },
-                       &answer));
+        base::BindOnce(
+            [](std::optional<bool>* answer, bool keep) { *answer = keep; },
+            &answer));
     task_environment_.RunUntilIdle();
     return answer;
   }
@@ -480,6 +501,38 @@ TEST_F(LiveCaptionHostTest, NewStreamDetectsAgain) {
   first.reset();
   task_environment_.RunUntilIdle();
   EXPECT_EQ(LiveCaptionSpeechRecognitionHost::CountForTesting(frame()), 1u);
+}
+
+// A frame of a tab without a controller: nothing shows the text, so the host
+// answers to stop.
+TEST_F(LiveCaptionHostTest, TabWithoutControllerStopsRecognition) {
+  content::WebContents plain(profile_.get(), GURL("https://video.example/"));
+  mojo::Remote<media::mojom::SpeechRecognitionRecognizerClient> host;
+  LiveCaptionSpeechRecognitionHost::Create(plain.GetPrimaryMainFrame(),
+                                           host.BindNewPipeAndPassReceiver());
+  EXPECT_EQ(SendResult(host, "hello", true), false);
+}
+
+// The hosts and the client of a document go with it: a new primary page closes
+// the hosts' pipes, and the old page's client sends nothing more.
+TEST_F(LiveCaptionHostTest, NewPageEndsTheOldPagesStreams) {
+  InstallFixtureModels();
+  controller()->SetDeclaredLanguage("hi");
+  controller()->SetEnabled(true);
+  task_environment_.RunUntilIdle();
+  client().AddAudio(1, 16000, std::vector<int16_t>(1600));
+  ASSERT_TRUE(client().is_recognizer_bound());
+  auto host = BindHost();
+  bool closed = false;
+  host.set_disconnect_handler(
+      base::BindOnce([](bool* closed) { *closed = true; }, &closed));
+
+  tab_->NavigatePrimaryPage(GURL("https://meet.example/room2"));
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(closed);
+  client().AddAudio(1, 16000, std::vector<int16_t>(1600));
+  EXPECT_FALSE(client().is_recognizer_bound());
+  EXPECT_EQ(LiveCaptionSpeechRecognitionHost::CountForTesting(frame()), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,328 @@
+#include "shell/call_captions_road.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/memory/raw_ptr.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
+#include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
+#include "chrome/browser/speech/speech_utility_process_host.h"
+#include "chrome/browser/ui/tab_helpers.h"
+#include "chrome/browser/welm_captions/call_captions_tab_helper.h"
+#include "chrome/renderer/media/chrome_speech_recognition_client.h"
+#include "chrome/services/speech/speech_recognition_service_main.h"
+#include "components/welm_captions/captions_engine_road.h"
+#include "content/public/browser/web_contents.h"
+#include "media/mojo/mojom/speech_recognition_service.mojom.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+
+namespace welm_shell {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: welm_shell call-captions [--models=DIR] [--request=hi|ta|bn|auto] "
+    "FILE.wav\n";
+constexpr char kCallUrl[] = "https://meet.example/";
+// The recogniser says nothing about the end of its work: the road ends once the
+// controller has been quiet this long after the whole recording was sent
+// (longer before its first report, while the models load).
+constexpr base::TimeDelta kFirstReportWait = base::Seconds(10);
+constexpr base::TimeDelta kQuietAfterReports = base::Seconds(2);
+// The history panel's marker texts.
+constexpr char16_t kNewStreamLabel[] = u"New audio";
+constexpr char16_t kResumedLabel[] = u"Captions resumed";
+
+// The speech utility process's service over the road's models directory: every
+// message goes to the framework's own service, SetSodaPaths with the models
+// directory in place of the profile's. Lives on the process's main sequence
+// until the browser closes its pipe.
+class SpeechServiceOverModels : public media::mojom::SpeechRecognitionService {
+ public:
+  static void Run(
+      const base::FilePath& models_dir,
+      mojo::PendingReceiver<media::mojom::SpeechRecognitionService> receiver,
+      base::OnceClosure on_exit) {
+    new SpeechServiceOverModels(models_dir, std::move(receiver),
+                                std::move(on_exit));
+  }
+
+  // media::mojom::SpeechRecognitionService:
+  void BindSpeechRecognitionContext(
+      mojo::PendingReceiver<media::mojom::SpeechRecognitionContext> context)
+      override {
+    service_->BindSpeechRecognitionContext(std::move(context));
+  }
+  void SetSodaPaths(const base::FilePath& binary_path,
+                    const std::map<std::string, base::FilePath>& config_paths,
+                    const std::string& primary_language_name) override {
+    const std::string language = config_paths.empty()
+                                     ? primary_language_name
+                                     : config_paths.begin()->first;
+    service_->SetSodaPaths(binary_path, {{language, models_dir_}},
+                           primary_language_name);
+  }
+  void SetSodaParams(bool mask_offensive_words) override {
+    service_->SetSodaParams(mask_offensive_words);
+  }
+  void BindWelmCaptionTranslator(
+      mojo::PendingReceiver<media::mojom::WelmCaptionTranslator> receiver)
+      override {
+    service_->BindWelmCaptionTranslator(std::move(receiver));
+  }
+  void BindWelmAudioTapSource(
+      mojo::PendingRemote<media::mojom::WelmAudioTapSource> tap_source)
+      override {
+    service_->BindWelmAudioTapSource(std::move(tap_source));
+  }
+
+ private:
+  SpeechServiceOverModels(
+      const base::FilePath& models_dir,
+      mojo::PendingReceiver<media::mojom::SpeechRecognitionService> receiver,
+      base::OnceClosure on_exit)
+      : models_dir_(models_dir), receiver_(this, std::move(receiver)) {
+    speech::RunSpeechRecognitionService(service_.BindNewPipeAndPassReceiver(),
+                                        std::move(on_exit));
+    // The browser closing this pipe closes the framework's service too, which
+    // ends the process.
+    receiver_.set_disconnect_handler(base::BindOnce(
+        [](SpeechServiceOverModels* self) { delete self; }, this));
+  }
+  ~SpeechServiceOverModels() override = default;
+
+  const base::FilePath models_dir_;
+  mojo::Remote<media::mojom::SpeechRecognitionService> service_;
+  mojo::Receiver<media::mojom::SpeechRecognitionService> receiver_;
+};
+
+// One run of the road: a tab in a call with captions on, its live-caption
+// client fed the recording, and the controller's notifications printed. Deletes
+// itself when done.
+class CallCaptionsRun : public welm_captions::CallCaptionsTabHelper::Observer {
+ public:
+  CallCaptionsRun(Profile* profile,
+                  welm_captions::WavAudio audio,
+                  std::string request,
+                  base::OnceCallback<void(int)> done)
+      : profile_(profile),
+        audio_(std::move(audio)),
+        request_(std::move(request)),
+        done_(std::move(done)) {}
+  CallCaptionsRun(const CallCaptionsRun&) = delete;
+  CallCaptionsRun& operator=(const CallCaptionsRun&) = delete;
+  ~CallCaptionsRun() override = default;
+
+  void Start() {
+    tab_ = std::make_unique<content::WebContents>(profile_, GURL(kCallUrl));
+    TabHelpers::AttachTabHelpers(tab_.get());
+    controller()->AddObserver(this);
+    MediaStreamCaptureIndicator::GetInstance()->SetIsCapturingAudio(tab_.get(),
+                                                                    true);
+    if (request_ == "auto") {
+      controller()->SetAutomaticLanguage(std::string());
+    } else {
+      controller()->SetDeclaredLanguage(request_);
+    }
+    client_ = std::make_unique<ChromeSpeechRecognitionClient>(
+        tab_->GetPrimaryMainFrame());
+    client_->SetOnReadyCallback(base::BindOnce(
+        &CallCaptionsRun::StreamRecording, base::Unretained(this)));
+    controller()->SetEnabled(true);
+    if (!controller()->enabled()) {
+      std::fprintf(stderr,
+                   "welm_shell call-captions: captions did not switch on\n");
+      Finish(1);
+      return;
+    }
+    std::printf("captions on for %s (in a call), request \"%s\"\n", kCallUrl,
+                controller()->language_state().RequestString().c_str());
+    std::fflush(stdout);
+    // The recording goes out once the client hears that captions are wanted.
+    end_timer_.Start(
+        FROM_HERE, kFirstReportWait,
+        base::BindOnce(&CallCaptionsRun::Finish, base::Unretained(this), 0));
+  }
+
+  // welm_captions::CallCaptionsTabHelper::Observer:
+  void OnCaptionText(content::WebContents*,
+                     bool is_final,
+                     const std::string& text) override {
+    std::printf("%s: %s\n", is_final ? "final" : "draft", text.c_str());
+    std::fflush(stdout);
+    OnReport();
+  }
+  void OnLanguageChanged(content::WebContents*) override {
+    const welm_captions::CallLanguageState& state =
+        controller()->language_state();
+    std::string line;
+    if (!state.guess.empty()) {
+      line = "language: guess \"" + state.guess + "\"";
+    } else if (!state.language.empty()) {
+      line = "language: \"" + state.language + "\"" +
+             (state.automatic ? " (identified)" : " (declared)");
+    } else {
+      line = "language: undecided";
+    }
+    if (line != last_language_line_) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+      last_language_line_ = line;
+    }
+    OnReport();
+  }
+  void OnCaptionsReset(content::WebContents*) override {
+    std::printf("captions reset (the language guess changed)\n");
+    std::fflush(stdout);
+    OnReport();
+  }
+  void OnRecognitionError(content::WebContents*) override {
+    std::printf("recognition error\n");
+    std::fflush(stdout);
+    failed_ = true;
+    OnReport();
+  }
+
+ private:
+  welm_captions::CallCaptionsTabHelper* controller() {
+    return welm_captions::CallCaptionsTabHelper::FromWebContents(tab_.get());
+  }
+
+  void StreamRecording() {
+    const size_t chunk =
+        static_cast<size_t>(std::max(1, audio_.sample_rate / 10)) *
+        static_cast<size_t>(audio_.channels);
+    for (size_t at = 0; at < audio_.samples.size(); at += chunk) {
+      const size_t end = std::min(audio_.samples.size(), at + chunk);
+      client_->AddAudio(audio_.channels, audio_.sample_rate,
+                        std::vector<int16_t>(audio_.samples.begin() + at,
+                                             audio_.samples.begin() + end));
+    }
+    client_->MarkDone();
+    streamed_ = true;
+  }
+
+  void OnReport() {
+    if (streamed_ && !finished_) {
+      end_timer_.Start(
+          FROM_HERE, kQuietAfterReports,
+          base::BindOnce(&CallCaptionsRun::Finish, base::Unretained(this), 0));
+    }
+  }
+
+  void Finish(int code) {
+    if (finished_) {
+      return;
+    }
+    finished_ = true;
+    end_timer_.Stop();
+    if (code == 0 && !streamed_) {
+      std::printf(
+          "no audio was captioned (captions were not asked for in a "
+          "language)\n");
+    }
+    std::printf("history:\n%s\n",
+                base::UTF16ToUTF8(controller()->history().ExportText(
+                                      kNewStreamLabel, kResumedLabel))
+                    .c_str());
+    std::fflush(stdout);
+    controller()->RemoveObserver(this);
+    // The client goes first, so that the tab's last captions request reaches no
+    // observer.
+    client_.reset();
+    speech::SetSpeechRecognitionServiceMain(
+        base::BindRepeating(&speech::RunSpeechRecognitionService));
+    base::OnceCallback<void(int)> done = std::move(done_);
+    const int result = code != 0 ? code : (failed_ ? 1 : 0);
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE,
+        base::BindOnce(
+            [](std::unique_ptr<CallCaptionsRun> run,
+               base::OnceCallback<void(int)> done, int result) {
+              run.reset();
+              std::move(done).Run(result);
+            },
+            std::unique_ptr<CallCaptionsRun>(this), std::move(done), result));
+  }
+
+  const raw_ptr<Profile> profile_;
+  const welm_captions::WavAudio audio_;
+  const std::string request_;
+  base::OnceCallback<void(int)> done_;
+  std::unique_ptr<content::WebContents> tab_;
+  std::unique_ptr<ChromeSpeechRecognitionClient> client_;
+  std::string last_language_line_;
+  base::OneShotTimer end_timer_;
+  bool streamed_ = false;
+  bool failed_ = false;
+  bool finished_ = false;
+};
+
+bool IsKnownRequest(const std::string& request) {
+  return request == "auto" || request == "hi" || request == "ta" ||
+         request == "bn";
+}
+
+}  // namespace
+
+void RunCallCaptionsRoad(const base::CommandLine& command_line,
+                         Profile* profile,
+                         base::OnceCallback<void(int)> done) {
+  const auto args = command_line.GetArgs();
+  const std::string request = command_line.HasSwitch("request")
+                                  ? command_line.GetSwitchValueASCII("request")
+                                  : "auto";
+  if (args.size() != 1 || !IsKnownRequest(request)) {
+    std::fprintf(stderr, "%s", kUsage);
+    std::move(done).Run(2);
+    return;
+  }
+  base::FilePath models = command_line.GetSwitchValuePath("models");
+  if (models.empty()) {
+    models = base::FilePath(WELM_DEMO_CAPTIONS_MODELS);
+  }
+  if (!base::DirectoryExists(models)) {
+    std::fprintf(stderr, "welm_shell call-captions: no models directory %s\n",
+                 models.value().c_str());
+    std::move(done).Run(1);
+    return;
+  }
+  const base::FilePath wav_path(args[0]);
+  std::string bytes;
+  std::string error;
+  std::optional<welm_captions::WavAudio> audio;
+  if (!base::ReadFileToString(wav_path, &bytes)) {
+    error = "cannot read the file";
+  } else {
+    audio = welm_captions::ParseWav(bytes, &error);
+  }
+  if (!audio) {
+    std::fprintf(stderr, "welm_shell call-captions: %s: %s\n",
+                 wav_path.value().c_str(), error.c_str());
+    std::move(done).Run(1);
+    return;
+  }
+  std::printf("%s: %.2f s, %d Hz, %d channel(s)\n", wav_path.value().c_str(),
+              audio->samples.size() / static_cast<double>(audio->channels) /
+                  audio->sample_rate,
+              audio->sample_rate, audio->channels);
+  // The speech utility processes launched from now on read the road's models.
+  speech::SetSpeechRecognitionServiceMain(
+      base::BindRepeating(&SpeechServiceOverModels::Run, models));
+  (new CallCaptionsRun(profile, std::move(*audio), request, std::move(done)))
+      ->Start();
+}
+
+}  // namespace welm_shell

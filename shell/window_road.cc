@@ -1,0 +1,212 @@
+#include "shell/window_road.h"
+
+#include <iostream>
+#include <memory>
+#include <utility>
+
+#include "base/strings/utf_string_conversions.h"
+#include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_navigator.h"
+#include "chrome/browser/ui/browser_navigator_params.h"
+#include "chrome/browser/ui/browser_window/public/browser_window_features.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/toasts/toast_controller.h"
+#include "chrome/browser/ui/views/frame/browser_view.h"
+#include "chrome/browser/ui/views/frame/browser_window_factory.h"
+#include "chrome/browser/ui/views/profiles/avatar_toolbar_button.h"
+#include "chrome/browser/ui/views/tabs/tab_strip.h"
+#include "chrome/browser/ui/views/tabs/tab_strip_region_view.h"
+#include "chrome/browser/ui/views/toolbar/toolbar_view.h"
+#include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
+#include "chrome/browser/ui/welm_switch_to_open_tab.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/test/test_utils.h"
+#include "ui/gfx/geometry/rect.h"
+#include "ui/views/view.h"
+#include "ui/views/view_utils.h"
+#include "ui/views/widget/widget.h"
+#include "url/gurl.h"
+
+namespace welm_shell {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: welm_shell window [URL...]\n"
+    "  opens the URLs in a new window (by default a call, a news page and the"
+    " call again)\n";
+
+constexpr const char* kDemoUrls[] = {"https://meet.example/standup",
+                                     "https://news.example/",
+                                     "https://meet.example/standup"};
+
+constexpr gfx::Rect kWindowBounds(0, 0, 1280, 800);
+
+// Opens `url` in a new foreground tab: from the active tab, as a link, when
+// there is one.
+void OpenUrl(Browser* browser, const GURL& url, std::ostream& out) {
+  TabStripModel* const tabs = browser->tab_strip_model();
+  content::WebContents* const source = tabs->GetActiveWebContents();
+  NavigateParams params(browser, url,
+                        source ? ui::PAGE_TRANSITION_LINK
+                               : ui::PAGE_TRANSITION_AUTO_TOPLEVEL);
+  params.disposition = WindowOpenDisposition::NEW_FOREGROUND_TAB;
+  if (source) {
+    params.source_contents = source;
+    params.initiator_origin =
+        source->GetPrimaryMainFrame()->GetLastCommittedOrigin();
+    params.is_renderer_initiated = true;
+  }
+  Navigate(&params);
+
+  out << "open " << url.spec();
+  if (source) {
+    out << " (link from tab " << tabs->GetIndexOfWebContents(source) << ")";
+  }
+  content::WebContents* const active = tabs->GetActiveWebContents();
+  if (params.navigated_or_inserted_contents) {
+    out << ": new tab "
+        << tabs->GetIndexOfWebContents(params.navigated_or_inserted_contents);
+  } else if (active && IsSameUrlIgnoringRef(active->GetVisibleURL(), url)) {
+    out << ": switched to tab " << tabs->active_index();
+  } else {
+    out << ": not opened";
+  }
+  out << "\n";
+}
+
+void PrintWidget(const char* name,
+                 const views::Widget* widget,
+                 std::ostream& out) {
+  out << name << ": ";
+  if (!widget) {
+    out << "none\n";
+  } else if (!widget->IsVisible()) {
+    out << "hidden\n";
+  } else {
+    out << "visible at " << widget->GetWindowBoundsInScreen().ToString()
+        << "\n";
+  }
+}
+
+void PrintWindow(BrowserView* browser_view, std::ostream& out) {
+  Browser* const browser = browser_view->browser();
+  TabStripModel* const tabs = browser->tab_strip_model();
+  out << "tabs:\n";
+  for (int i = 0; i < tabs->count(); ++i) {
+    out << "  [" << i << "] " << tabs->GetWebContentsAt(i)->GetVisibleURL()
+        << (i == tabs->active_index() ? " (active)" : "") << "\n";
+  }
+
+  ToastController* const toasts = browser->GetFeatures().toast_controller();
+  if (toasts && toasts->IsShowingToast()) {
+    out << "toast: \"" << base::UTF16ToUTF8(toasts->GetCurrentBodyText())
+        << "\"";
+    const std::u16string action = toasts->GetCurrentActionButtonText();
+    if (!action.empty()) {
+      out << " [" << base::UTF16ToUTF8(action) << "]";
+    }
+    out << "\n";
+  } else {
+    out << "toast: none\n";
+  }
+
+  const TabStripRegionView* const region =
+      browser_view->tab_strip_region_view();
+  if (region) {
+    const TabStrip* const strip =
+        views::AsViewClass<TabStrip>(region->tab_strip_view());
+    out << "tab strip: " << (strip ? strip->GetTabCount() : 0)
+        << " tabs, region at "
+        << region->bounds().ToString() << ", wants "
+        << region->GetPreferredSize().width() << " wide\n";
+  }
+
+  ToolbarView* const toolbar = browser_view->toolbar();
+  out << "toolbar: " << toolbar->bounds().ToString() << "\n";
+  for (const views::View* child : toolbar->children()) {
+    out << "  " << child->GetClassName() << " "
+        << child->bounds().ToString()
+        << (child->GetVisible() ? "" : " (hidden)") << "\n";
+  }
+  if (const views::View* well = toolbar->welm_tab_well()) {
+    out << "tab well: " << well->width() << " wide";
+    if (region) {
+      out << ", the tab strip region wants "
+          << region->GetPreferredSize().width();
+    }
+    out << "\n";
+  }
+  out << "account button: "
+      << (toolbar->avatar_button()->GetVisible() ? "visible" : "hidden")
+      << "\n";
+
+  const welm_captions::CaptionPillController* const captions =
+      browser_view->caption_pill_controller();
+  PrintWidget("captions button", captions ? captions->button_widget() : nullptr,
+              out);
+  PrintWidget("caption pill", captions ? captions->pill_widget() : nullptr,
+              out);
+}
+
+}  // namespace
+
+int RunWindowRoad(const std::vector<std::string>& args,
+                  Profile* profile,
+                  std::ostream& out,
+                  std::ostream& err) {
+  std::vector<GURL> urls;
+  for (const std::string& arg : args) {
+    GURL url(arg);
+    if (!url.is_valid()) {
+      err << "welm_shell window: not a valid URL: \"" << arg << "\"\n"
+          << kUsage;
+      return 2;
+    }
+    urls.push_back(std::move(url));
+  }
+  if (urls.empty()) {
+    for (const char* url : kDemoUrls) {
+      urls.emplace_back(url);
+    }
+  }
+
+  BrowserView* const browser_view = chrome::CreateBrowserWindow(
+      Browser::Create(
+          Browser::CreateParams(Browser::TYPE_NORMAL, profile, true)),
+      kWindowBounds);
+  views::Widget* const widget = browser_view->GetWidget();
+  Browser* const browser = browser_view->browser();
+  out << "window: " << widget->GetWindowBoundsInScreen().ToString() << "\n";
+
+  for (const GURL& url : urls) {
+    OpenUrl(browser, url, out);
+  }
+  content::WebContents* const call_tab =
+      browser->tab_strip_model()->GetWebContentsAt(0);
+  MediaStreamCaptureIndicator::GetInstance()->SetIsCapturingAudio(call_tab,
+                                                                  true);
+  out << "call: tab 0 captures the microphone\n";
+  content::RunAllTasksUntilIdle();
+
+  PrintWindow(browser_view, out);
+
+  MediaStreamCaptureIndicator::GetInstance()->SetIsCapturingAudio(call_tab,
+                                                                  false);
+  // Ends the window, its views and the browser with its tabs.
+  widget->CloseNow();
+  content::RunAllTasksUntilIdle();
+  out << "window closed\n";
+  out.flush();
+  return 0;
+}
+
+void RunWindowRoad(const base::CommandLine& command_line,
+                   Profile* profile,
+                   base::OnceCallback<void(int)> done) {
+  std::move(done).Run(
+      RunWindowRoad(command_line.GetArgs(), profile, std::cout, std::cerr));
+}
+
+}  // namespace welm_shell

@@ -1,0 +1,36 @@
+// welm_shell's "window" road: opens a normal browser window for the profile,
+// opens each URL in it as the user would (the first as a new tab, each next
+// one as a link the active tab opens in a new foreground tab, so that a page
+// already open switches to its tab with the switch toast), puts the first tab
+// in a call, runs the UI until idle and prints the window: its tabs, the
+// toast, the toolbar's children (the tab well, the account button) and the
+// captions button and pill. Then closes the window.
+#ifndef SHELL_WINDOW_ROAD_H_
+#define SHELL_WINDOW_ROAD_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/functional/callback.h"
+
+class Profile;
+
+namespace welm_shell {
+
+// `args`: the URLs to open; none opens the demo's. Prints the window to
+// `out` and refusals to `err`; returns the exit code (2 for a bad URL, with
+// no window opened).
+int RunWindowRoad(const std::vector<std::string>& args,
+                  Profile* profile,
+                  std::ostream& out,
+                  std::ostream& err);
+
+void RunWindowRoad(const base::CommandLine& command_line,
+                   Profile* profile,
+                   base::OnceCallback<void(int)> done);
+
+}  // namespace welm_shell
+
+#endif  // SHELL_WINDOW_ROAD_H_

@@ -1,0 +1,144 @@
+#include "shell/window_road.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/strings/string_split.h"
+#include "chrome/browser/browser_process.h"
+#include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
+#include "chrome/browser/welm_captions/caption_model_store.h"
+#include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_signin_ui_test_util.h"
+#include "chrome/test/base/testing_browser_process.h"
+#include "components/prefs/testing_pref_service.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "url/gurl.h"
+
+namespace welm_shell {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+class WindowRoadTest : public ombrevan_test::BrowserWithProfilesTest {
+ protected:
+  WindowRoadTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    welm_captions::RegisterCaptionPrefs(
+        static_cast<TestingBrowserProcess*>(g_browser_process)
+            ->testing_local_state()
+            ->registry());
+    EXPECT_TRUE(models_dir_.CreateUniqueTempDir());
+    store_ = std::make_unique<welm_captions::CaptionModelStore>(
+        models_dir_.GetPath(), nullptr, GURL("https://models.example/"),
+        welm_captions::BuiltInModelPackManifest(), TRAFFIC_ANNOTATION_FOR_TESTS,
+        nullptr);
+    welm_captions::CaptionPillController::SetModelStoreForTesting(store_.get());
+  }
+  ~WindowRoadTest() override {
+    welm_captions::CaptionPillController::SetModelStoreForTesting(nullptr);
+    store_.reset();
+    env_.RunUntilIdle();
+  }
+
+  // Runs the road; the lines it printed.
+  std::vector<std::string> Run(const std::vector<std::string>& args,
+                               Profile* profile,
+                               int expected_exit_code) {
+    std::ostringstream out;
+    err_.str("");
+    EXPECT_EQ(RunWindowRoad(args, profile, out, err_), expected_exit_code);
+    return base::SplitString(out.str(), "\n", base::KEEP_WHITESPACE,
+                             base::SPLIT_WANT_NONEMPTY);
+  }
+
+  std::ostringstream err_;
+
+ private:
+  base::ScopedTempDir models_dir_;
+  std::unique_ptr<welm_captions::CaptionModelStore> store_;
+};
+
+TEST_F(WindowRoadTest, DemoSwitchesToTheOpenTabAndShowsTheAdditions) {
+  const std::vector<std::string> lines = Run({}, MakeProfile(), 0);
+  const std::vector<std::string> expected = {
+      "window: 0,0 1280x800",
+      "open https://meet.example/standup: new tab 0",
+      "open https://news.example/ (link from tab 0): new tab 1",
+      "open https://meet.example/standup (link from tab 1): switched to tab 0",
+      "call: tab 0 captures the microphone",
+      "tabs:",
+      "  [0] https://meet.example/standup (active)",
+      "  [1] https://news.example/",
+      "toast: \"Switched to the tab that already shows this page\" [Open new "
+      "tab]",
+      // Two tabs of 240 and the new-tab button; the region spans the window.
+      "tab strip: 2 tabs, region at 0,0 1280x34, wants 508 wide",
+      "toolbar: 0,34 1280x40",
+      "  View 0,0 28x40",
+      "  View 32,0 28x40",
+      "  View 64,0 28x40",
+      "  WelmTabWell 96,0 508x40",
+      "  LocationBarView 608,0 668x40",
+      "  AvatarToolbarButton 0,0 0x0 (hidden)",
+      "tab well: 508 wide, the tab strip region wants 508",
+      "account button: hidden",
+      // In a call the button shows at once, 16 DIP inside the bottom-right
+      // corner of the contents (which start below the toolbar, at y 74).
+      "captions button: visible at 1234,762 30x22",
+      "caption pill: none",
+      "window closed",
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_TRUE(BrowserList::GetInstance()->empty());
+}
+
+TEST_F(WindowRoadTest, AccountButtonFollowsTheAccount) {
+  struct Case {
+    OmbrevanAccountState state;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {OmbrevanAccountState::kSignedOut, "account button: hidden"},
+      {OmbrevanAccountState::kSignedIn, "account button: visible"},
+      {OmbrevanAccountState::kNeedsSignInAgain, "account button: visible"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<std::string> lines =
+        Run({"https://a.example/"}, MakeProfile(c.state), 0);
+    EXPECT_THAT(lines, Contains(c.line));
+  }
+}
+
+TEST_F(WindowRoadTest, ButtonFollowsTheActiveTab) {
+  // The tab in the call is in the back.
+  const std::vector<std::string> lines =
+      Run({"https://a.example/", "https://b.example/"}, MakeProfile(), 0);
+  EXPECT_THAT(lines, Contains("  [1] https://b.example/ (active)"));
+  EXPECT_THAT(lines, Contains("toast: none"));
+  EXPECT_THAT(lines, Contains("captions button: none"));
+}
+
+TEST_F(WindowRoadTest, BadUrlOpensNoWindow) {
+  const std::vector<std::string> lines =
+      Run({"https://a.example/", "not a url"}, MakeProfile(), 2);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_THAT(err_.str(),
+              HasSubstr("welm_shell window: not a valid URL: \"not a url\""));
+  EXPECT_THAT(err_.str(), HasSubstr("usage: welm_shell window [URL...]"));
+  EXPECT_TRUE(BrowserList::GetInstance()->empty());
+}
+
+}  // namespace
+}  // namespace welm_shell
