@@ -93,15 +93,15 @@ BlockerResult Blocker::Check(const Request& request,
       int64_t exception = FirstMatch(exceptions_, request);
       if (exception >= 0) {
         result.has_exception = true;
-        result.exception = filters_.Text(
-            filters_.record(static_cast<uint32_t>(exception)).text);
+        result.exception = filters_.FilterText(
+            filters_.record(static_cast<uint32_t>(exception)));
       }
     }
   }
   result.matched = result.important || (decider >= 0 && !result.has_exception);
   if (decider >= 0) {
     result.filter =
-        filters_.Text(filters_.record(static_cast<uint32_t>(decider)).text);
+        filters_.FilterText(filters_.record(static_cast<uint32_t>(decider)));
   }
   if (!result.matched)
     return result;
@@ -111,12 +111,13 @@ BlockerResult Blocker::Check(const Request& request,
   const FilterRecord* best = nullptr;
   redirects_.Visit(request, [&](uint32_t id) {
     const FilterRecord& f = filters_.record(id);
-    if ((best && f.redirect_priority <= best->redirect_priority) ||
+    if ((best && filters_.Details(f).redirect_priority <=
+                     filters_.Details(*best).redirect_priority) ||
         !filters_.Matches(id, request))
       return false;
-    const std::string_view name = filters_.Text(f.redirect);
+    const std::string_view name = filters_.Redirect(f);
     bool cancelled = redirect_exceptions_.Visit(request, [&](uint32_t e) {
-      return filters_.Text(filters_.record(e).redirect) == name &&
+      return filters_.Redirect(filters_.record(e)) == name &&
              filters_.Matches(e, request);
     });
     if (!cancelled)
@@ -125,8 +126,8 @@ BlockerResult Blocker::Check(const Request& request,
   });
   if (best && resources) {
     // A resource the list may not use is not served; the request stays blocked.
-    result.redirect = resources->RedirectDataUrl(filters_.Text(best->redirect),
-                                                 best->permission);
+    result.redirect =
+        resources->RedirectDataUrl(filters_.Redirect(*best), best->permission);
   }
   return result;
 }

@@ -13,8 +13,10 @@
 namespace adblock_core {
 namespace {
 
-static_assert(sizeof(FilterRecord) == 68 &&
-                  std::has_unique_object_representations_v<FilterRecord>,
+static_assert(sizeof(FilterRecord) == 32 &&
+                  std::has_unique_object_representations_v<FilterRecord> &&
+                  sizeof(FilterDetails) == 40 &&
+                  std::has_unique_object_representations_v<FilterDetails>,
               "records have no padding");
 
 constexpr size_t npos = std::string_view::npos;
@@ -45,16 +47,22 @@ FilterStore::FilterStore(const std::vector<NetworkFilter>& filters) {
     r.excluded_methods = f.excluded_methods;
     r.permission = f.permission;
     r.token_state = f.index_token.state;
-    r.redirect_priority = f.redirect_priority;
     r.token = f.index_token.token;
     r.pattern = AddText(strings_, f.pattern);
-    r.redirect = AddText(strings_, f.redirect);
-    r.text = AddText(strings_, f.text);
-    r.domains = static_cast<uint32_t>(hashes_.size());
-    r.domain_counts[0] = AddSiteHashes(hashes_, f.domains.include);
-    r.domain_counts[1] = AddSiteHashes(hashes_, f.domains.exclude);
-    r.domain_counts[2] = AddSiteHashes(hashes_, f.domains.include_entities);
-    r.domain_counts[3] = AddSiteHashes(hashes_, f.domains.exclude_entities);
+    if (!f.redirect.empty() || !f.text.empty() || f.redirect_priority ||
+        !f.domains.empty()) {
+      FilterDetails d;
+      d.redirect = AddText(strings_, f.redirect);
+      d.text = AddText(strings_, f.text);
+      d.redirect_priority = f.redirect_priority;
+      d.domains = static_cast<uint32_t>(hashes_.size());
+      d.domain_counts[0] = AddSiteHashes(hashes_, f.domains.include);
+      d.domain_counts[1] = AddSiteHashes(hashes_, f.domains.exclude);
+      d.domain_counts[2] = AddSiteHashes(hashes_, f.domains.include_entities);
+      d.domain_counts[3] = AddSiteHashes(hashes_, f.domains.exclude_entities);
+      r.details = static_cast<uint32_t>(details_.size());
+      details_.push_back(d);
+    }
     records_.push_back(r);
   }
   PrepareRegexes();
@@ -137,9 +145,9 @@ bool FilterStore::MatchesRegex(uint32_t id, const Request& request) const {
   return slot.re && re2::RE2::PartialMatch(request.url, *slot.re);
 }
 
-bool FilterStore::MatchesDomains(const FilterRecord& f,
+bool FilterStore::MatchesDomains(const FilterDetails& d,
                                  const Request& request) const {
-  return SitesMatch(hashes_.data() + f.domains, f.domain_counts,
+  return SitesMatch(hashes_.data() + d.domains, d.domain_counts,
                     *request.source_domains,
                     [&]() -> const std::vector<uint64_t>& {
                       return request.SourceEntities();
@@ -183,8 +191,11 @@ bool FilterStore::Matches(uint32_t id, const Request& request) const {
     return false;
   if (f.excluded_methods & request.method)
     return false;
-  if (f.HasDomains() && !MatchesDomains(f, request))
-    return false;
+  if (f.details != FilterRecord::kNoDetails) {
+    const FilterDetails& d = details_[f.details];
+    if (d.HasDomains() && !MatchesDomains(d, request))
+      return false;
+  }
   const bool regex = f.Has(kFlagRegex);
   if (regex ? !PassesRegexPrefilter(id, request) : !MatchesPattern(f, request))
     return false;
@@ -197,6 +208,7 @@ bool FilterStore::Matches(uint32_t id, const Request& request) const {
 
 void FilterStore::AppendTo(std::string& out) const {
   WriteArray(out, records_);
+  WriteArray(out, details_);
   WriteText(out, strings_);
   WriteArray(out, hashes_);
 }
@@ -204,9 +216,16 @@ void FilterStore::AppendTo(std::string& out) const {
 bool FilterStore::Read(std::string_view& data, FilterStore& out) {
   std::string_view in = data;
   FilterStore store;
-  if (!ReadArray(in, store.records_) || !ReadText(in, store.strings_) ||
-      !ReadArray(in, store.hashes_)) {
+  if (!ReadArray(in, store.records_) || !ReadArray(in, store.details_) ||
+      !ReadText(in, store.strings_) || !ReadArray(in, store.hashes_)) {
     return false;
+  }
+  for (const FilterDetails& d : store.details_) {
+    if (!IsValidSpan(store.strings_, d.redirect) ||
+        !IsValidSpan(store.strings_, d.text) ||
+        !AreValidSiteLists(store.hashes_, d.domains, d.domain_counts)) {
+      return false;
+    }
   }
   for (const FilterRecord& f : store.records_) {
     // Badfilters are applied at compile time and never stored.
@@ -216,10 +235,10 @@ bool FilterStore::Read(std::string_view& data, FilterStore& out) {
         (f.token_state != IndexToken::kFallback &&
          f.token_state != IndexToken::kToken) ||
         !IsValidSpan(store.strings_, f.pattern) ||
-        !IsValidSpan(store.strings_, f.redirect) ||
-        !IsValidSpan(store.strings_, f.text) ||
-        (f.Has(kFlagRedirect | kFlagRedirectRule) && f.redirect.size == 0) ||
-        !AreValidSiteLists(store.hashes_, f.domains, f.domain_counts)) {
+        (f.details != FilterRecord::kNoDetails &&
+         f.details >= store.details_.size()) ||
+        (f.Has(kFlagRedirect | kFlagRedirectRule) &&
+         store.Details(f).redirect.size == 0)) {
       return false;
     }
   }

@@ -11,9 +11,9 @@ namespace {
 // Layout (little endian):
 //   header:  magic "WELMADB\0", u32 version, u32 reserved (0), u64 payload
 //            size, u64 checksum
-//   payload: the network filters, then the cosmetic filters, each as three
-//            arrays (u32 count, then the elements as in memory): records,
-//            text bytes, u64 site hashes
+//   payload: the network filters (records, details, text bytes, u64 site
+//            hashes), then the cosmetic filters (records, text bytes, u64 site
+//            hashes); each array a u32 count, then the elements as in memory
 constexpr char kMagic[8] = {'W', 'E', 'L', 'M', 'A', 'D', 'B', '\0'};
 
 void PutU64(std::string& out, uint64_t v) {

@@ -118,35 +118,9 @@ TEST(Serialization, ConsistentChecksumDoesNotExcuseBadContent) {
   EXPECT_FALSE(engine.Deserialize(reseal(huge)));
   EXPECT_FALSE(engine.Deserialize(reseal(payload + std::string(1, '\0'))));
 
-  // Fields of the first network filter's record, which starts after the
-  // record count; it names sites, so its site lists are not empty.
-  struct Case {
-    const char* what;
-    size_t offset;  // into the record
-    uint32_t value;
-  } cases[] = {
-      {"flags with bits the engine does not know", 0, 0xff000000u},
-      {"a type mask beyond the known types", 4, 1u << 20},
-      {"no type at all", 4, 0},
-      {"an unknown index token state", 12, 3u << 8},
-      {"reserved bits set", 12, 1u << 16},
-      {"a pattern past the end of the texts", 24, 0x7fffffff},
-      {"a pattern longer than the texts", 28, 0x7fffffff},
-      {"sites past the end of the hashes", 48, 0x7fffffff},
-      {"more included sites than hashes", 52, 0x7fffffff},
-  };
-  auto put = [](std::string& data, size_t at, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-      data[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  for (const Case& c : cases) {
-    std::string bad = payload;
-    put(bad, 4 + c.offset, c.value, 4);
-    EXPECT_FALSE(engine.Deserialize(reseal(bad))) << c.what;
-  }
-
-  // The first filter's included and excluded sites taken as one included
-  // list of two hashes, sorted, then led by the largest hash.
+  // The network filters' sections: records (32 bytes), details (40 bytes),
+  // texts, site hashes, each after its u32 count. The first filter names
+  // sites, so it has the first details.
   auto u32 = [&](size_t at) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
@@ -154,11 +128,42 @@ TEST(Serialization, ConsistentChecksumDoesNotExcuseBadContent) {
            << (8 * i);
     return v;
   };
-  const size_t texts = 4 + size_t{u32(0)} * 68;
-  const size_t hashes = texts + 4 + u32(texts) + 4;
+  const size_t records = 4;
+  const size_t details = records + size_t{u32(0)} * 32 + 4;
+  const size_t texts = details + size_t{u32(details - 4)} * 40 + 4;
+  const size_t hashes = texts + u32(texts - 4) + 4;
+  struct Case {
+    const char* what;
+    size_t offset;  // into the payload
+    uint32_t value;
+  } cases[] = {
+      {"flags with bits the engine does not know", records, 0xff000000u},
+      {"a type mask beyond the known types", records + 4, 1u << 20},
+      {"no type at all", records + 4, 0},
+      {"an unknown index token state", records + 12, 3u << 8},
+      {"reserved bits set", records + 12, 1u << 16},
+      {"a pattern past the end of the texts", records + 20, 0x7fffffff},
+      {"a pattern longer than the texts", records + 24, 0x7fffffff},
+      {"details past the end of the details", records + 28, 0x7fffffff},
+      {"a redirect longer than the texts", details + 4, 0x7fffffff},
+      {"sites past the end of the hashes", details + 20, 0x7fffffff},
+      {"more included sites than hashes", details + 24, 0x7fffffff},
+  };
+  auto put = [](std::string& data, size_t at, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      data[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  for (const Case& c : cases) {
+    std::string bad = payload;
+    put(bad, c.offset, c.value, 4);
+    EXPECT_FALSE(engine.Deserialize(reseal(bad))) << c.what;
+  }
+
+  // The first filter's included and excluded sites taken as one included
+  // list of two hashes, sorted, then led by the largest hash.
   std::string unsorted = payload;
-  put(unsorted, 4 + 52, 2, 4);
-  put(unsorted, 4 + 56, 0, 4);
+  put(unsorted, details + 24, 2, 4);
+  put(unsorted, details + 28, 0, 4);
   put(unsorted, hashes, 1, 8);
   put(unsorted, hashes + 8, 2, 8);
   ASSERT_TRUE(engine.Deserialize(reseal(unsorted)));  // still well-formed

@@ -67,10 +67,11 @@ void TokenIndex::Build(const FilterStore& filters,
     if (filter.token_state == IndexToken::kToken) {
       by_token.emplace_back(filter.token, at);
       made.push_back(entry);
-    } else if (filter.domain_counts[0] && !filter.domain_counts[2]) {
+    } else if (const FilterDetails& details = filters.Details(filter);
+               details.domain_counts[0] && !details.domain_counts[2]) {
       // Such a filter can only match a request whose initiator is one of the
       // included domains or under one.
-      for (uint64_t domain : filters.Included(filter))
+      for (uint64_t domain : filters.Included(details))
         by_source_domain.emplace_back(static_cast<uint32_t>(domain), at);
       made.push_back(entry);
     } else {

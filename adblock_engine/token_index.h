@@ -80,6 +80,9 @@ class TokenIndex {
                Fn& visit) const {
       if (slots_.empty())
         return false;
+      // The slots are far apart: ask for them all before reading any.
+      for (Key key : keys)
+        __builtin_prefetch(&slots_[Hash(static_cast<uint32_t>(key))]);
       for (Key key : keys) {
         const Slot* slot = Find(static_cast<uint32_t>(key));
         if (!slot)

@@ -1,7 +1,6 @@
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -280,6 +279,10 @@ void CaptionPillController::UpdatePill() {
     pill_widget_->SetAllowScreenshots(false);
     pill_widget_observation_.Observe(pill_widget_.get());
     view_observations_.AddObservation(pill_view_);
+  }
+  // The pill's window went with the browser window.
+  if (!pill_view_) {
+    return;
   }
 
   compact_ = compact;

@@ -209,15 +209,18 @@ class CaptionPillControllerTest : public testing::Test {
 
   TabStripModel* tabs() { return browser_->tab_strip_model(); }
 
-  content::WebContents* AddTab(bool foreground = true,
-                               const char* url = "https://meet.example/") {
-    auto contents =
-        std::make_unique<content::WebContents>(profile_.get(), GURL(url));
+  content::WebContents* AddTab(bool foreground = true) {
+    return AddTabTo(browser_, foreground);
+  }
+  content::WebContents* AddTabTo(Browser* browser, bool foreground) {
+    auto contents = std::make_unique<content::WebContents>(
+        profile_.get(), GURL("https://meet.example/"));
     CallCaptionsTabHelper::CreateForWebContents(contents.get());
     CaptionTranslationRouting::CreateFor(
         CallCaptionsTabHelper::FromWebContents(contents.get()));
     content::WebContents* tab = contents.get();
-    tabs()->AppendWebContents(std::move(contents), foreground);
+    browser->tab_strip_model()->AppendWebContents(std::move(contents),
+                                                  foreground);
     return tab;
   }
   static CallCaptionsTabHelper* Helper(content::WebContents* tab) {
@@ -304,6 +307,24 @@ TEST_F(CaptionPillControllerTest, PillFollowsTheCaptionedTab) {
   tabs()->DetachAndDeleteWebContentsAt(tabs()->GetIndexOfWebContents(first));
   EXPECT_FALSE(PillShown());
   EXPECT_EQ(controller_->pill_tab(), nullptr);
+}
+
+TEST_F(CaptionPillControllerTest, TabsOpenedBeforeTheWindow) {
+  CreateStore({0, 1, 2, 3});
+  auto browser = std::make_unique<Browser>(
+      Browser::CreateParams(Browser::TYPE_NORMAL, profile_.get(), true));
+  content::WebContents* tab = AddTabTo(browser.get(), true);
+  SetInCall(tab, true);
+  Helper(tab)->SetEnabled(true);
+  browser_ = browser.get();
+  browser_view_ = BrowserView::CreateBrowserWindow(std::move(browser));
+  browser_view_->GetWidget()->Show();
+  StartController();
+  EXPECT_EQ(controller_->pill_tab(), Helper(tab));
+  EXPECT_TRUE(PillShown());
+  // The tab that was there first is observed too.
+  Helper(tab)->NotifyCaptionText(true, "hello");
+  EXPECT_EQ(pill()->box()->top_label_for_testing()->GetText(), u"hello");
 }
 
 TEST_F(CaptionPillControllerTest, ActiveTabWinsOverBackgroundTab) {
