@@ -14,6 +14,7 @@
 #include "shell/models_road.h"
 #include "shell/text_preparation_road.h"
 #include "shell/translate_road.h"
+#include "shell/window_road.h"
 #include "shell/call_captions_road.h"
 #include "shell/omnibox_road.h"
 #include "shell/settings_road.h"
@@ -43,6 +44,7 @@ const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO
 const std::vector<std::string> kOmniboxDemo = {
     "--xlit-dir=" WELM_DEMO_XLIT_DIR, "--accept-languages=en-US,hi", "namaste"};
 const std::vector<std::string> kSettingsDemo = {};
+const std::vector<std::string> kWindowDemo = {};
 const std::vector<std::string> kModelsDemo = {"status"};
 const std::vector<std::string> kPrepareDemo = {"--lang=hi", "नमस्ते, दुनिया! यह 2,500 रुपये का है।"};
 
@@ -137,6 +139,8 @@ const std::vector<Road>& Roads() {
        &RunSettingsRoad, &kSettingsDemo},
       {"translate", "--from=LANG --to=LANG [--models-dir=DIR] TEXT  translate on the device",
        &RunTranslateRoad, &kTranslateDemo},
+      {"window", "[URL...]  a browser window: its tabs, toast, toolbar and captions button",
+       &RunWindowRoad, &kWindowDemo},
       {"xlit", "[--lang=hi] [--xlit-dir=DIR] WORD...  transliterate Latin-letter words",
        &RunXlitRoad, &kXlitDemo},
   };

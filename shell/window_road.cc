@@ -48,9 +48,9 @@ constexpr gfx::Rect kWindowBounds(0, 0, 1280, 800);
 void OpenUrl(Browser* browser, const GURL& url, std::ostream& out) {
   TabStripModel* const tabs = browser->tab_strip_model();
   content::WebContents* const source = tabs->GetActiveWebContents();
-  NavigateParams params(browser, url,
-                        source ? ui::PAGE_TRANSITION_LINK
-                               : ui::PAGE_TRANSITION_AUTO_TOPLEVEL);
+  NavigateParams params(
+      browser, url,
+      source ? ui::PAGE_TRANSITION_LINK : ui::PAGE_TRANSITION_AUTO_TOPLEVEL);
   params.disposition = WindowOpenDisposition::NEW_FOREGROUND_TAB;
   if (source) {
     params.source_contents = source;
@@ -118,16 +118,14 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
     const TabStrip* const strip =
         views::AsViewClass<TabStrip>(region->tab_strip_view());
     out << "tab strip: " << (strip ? strip->GetTabCount() : 0)
-        << " tabs, region at "
-        << region->bounds().ToString() << ", wants "
+        << " tabs, region at " << region->bounds().ToString() << ", wants "
         << region->GetPreferredSize().width() << " wide\n";
   }
 
   ToolbarView* const toolbar = browser_view->toolbar();
   out << "toolbar: " << toolbar->bounds().ToString() << "\n";
   for (const views::View* child : toolbar->children()) {
-    out << "  " << child->GetClassName() << " "
-        << child->bounds().ToString()
+    out << "  " << child->GetClassName() << " " << child->bounds().ToString()
         << (child->GetVisible() ? "" : " (hidden)") << "\n";
   }
   if (const views::View* well = toolbar->welm_tab_well()) {
@@ -172,10 +170,10 @@ int RunWindowRoad(const std::vector<std::string>& args,
     }
   }
 
-  BrowserView* const browser_view = chrome::CreateBrowserWindow(
-      Browser::Create(
-          Browser::CreateParams(Browser::TYPE_NORMAL, profile, true)),
-      kWindowBounds);
+  BrowserView* const browser_view =
+      chrome::CreateBrowserWindow(Browser::Create(Browser::CreateParams(
+                                      Browser::TYPE_NORMAL, profile, true)),
+                                  kWindowBounds);
   views::Widget* const widget = browser_view->GetWidget();
   Browser* const browser = browser_view->browser();
   out << "window: " << widget->GetWindowBoundsInScreen().ToString() << "\n";
@@ -183,17 +181,21 @@ int RunWindowRoad(const std::vector<std::string>& args,
   for (const GURL& url : urls) {
     OpenUrl(browser, url, out);
   }
+  MediaStreamCaptureIndicator* const capture =
+      MediaStreamCaptureIndicator::GetInstance();
   content::WebContents* const call_tab =
       browser->tab_strip_model()->GetWebContentsAt(0);
-  MediaStreamCaptureIndicator::GetInstance()->SetIsCapturingAudio(call_tab,
-                                                                  true);
-  out << "call: tab 0 captures the microphone\n";
+  if (call_tab) {
+    capture->SetIsCapturingAudio(call_tab, true);
+    out << "call: tab 0 captures the microphone\n";
+  }
   content::RunAllTasksUntilIdle();
 
   PrintWindow(browser_view, out);
 
-  MediaStreamCaptureIndicator::GetInstance()->SetIsCapturingAudio(call_tab,
-                                                                  false);
+  if (call_tab) {
+    capture->SetIsCapturingAudio(call_tab, false);
+  }
   // Ends the window, its views and the browser with its tabs.
   widget->CloseNow();
   content::RunAllTasksUntilIdle();

@@ -94,8 +94,7 @@ TEST_F(BrowserWindowFactoryTest, NormalWindowIsShownWithTabStripInStep) {
   EXPECT_EQ(strip->GetTabCount(), 2);
   AddTab(browser, "https://c.example/");
   AddTab(browser, "https://d.example/");
-  browser->tab_strip_model()->CloseWebContentsAt(0,
-                                                 TabStripModel::CLOSE_NONE);
+  browser->tab_strip_model()->CloseWebContentsAt(0, TabStripModel::CLOSE_NONE);
   EXPECT_EQ(strip->GetTabCount(), 3);
   task_environment_.RunUntilIdle();
   const int region_width =
