@@ -1,6 +1,7 @@
 #include "shell/shell_roads.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,16 +9,17 @@
 
 #include "base/functional/bind.h"
 #include "base/memory/raw_ptr.h"
+#include "chrome/browser/ui/welm_switch_to_open_tab_shell_command.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_shell_command.h"
 #include "shell/adblock_road.h"
+#include "shell/call_captions_road.h"
 #include "shell/captions_engine_road.h"
 #include "shell/models_road.h"
+#include "shell/omnibox_road.h"
+#include "shell/settings_road.h"
 #include "shell/text_preparation_road.h"
 #include "shell/translate_road.h"
 #include "shell/window_road.h"
-#include "shell/call_captions_road.h"
-#include "shell/omnibox_road.h"
-#include "shell/settings_road.h"
 #include "shell/xlit_road.h"
 
 namespace welm_shell {
@@ -45,6 +47,13 @@ const std::vector<std::string> kOmniboxDemo = {
     "--xlit-dir=" WELM_DEMO_XLIT_DIR, "--accept-languages=en-US,hi", "namaste"};
 const std::vector<std::string> kSettingsDemo = {};
 const std::vector<std::string> kWindowDemo = {};
+const std::vector<std::string> kTabsDemo = {"--open-anyway", "https://example.com/a",
+                                            "https://example.com/b#part"};
+
+void RunTabsRoad(const base::CommandLine& command_line, Profile* profile,
+                 base::OnceCallback<void(int)> done) {
+  std::move(done).Run(RunSwitchToOpenTabCommand(command_line, profile, std::cout, std::cerr));
+}
 const std::vector<std::string> kModelsDemo = {"status"};
 const std::vector<std::string> kPrepareDemo = {"--lang=hi", "नमस्ते, दुनिया! यह 2,500 रुपये का है।"};
 
@@ -137,6 +146,8 @@ const std::vector<Road>& Roads() {
        &RunModelsRoad, &kModelsDemo},
       {"settings", "[MESSAGE [JSON-ARGS]]  what the settings page receives for a message",
        &RunSettingsRoad, &kSettingsDemo},
+      {"tabs", "[--open-anyway] URL...  switch to an already open tab on a second launch",
+       &RunTabsRoad, &kTabsDemo},
       {"translate", "--from=LANG --to=LANG [--models-dir=DIR] TEXT  translate on the device",
        &RunTranslateRoad, &kTranslateDemo},
       {"window", "[URL...]  a browser window: its tabs, toast, toolbar and captions button",

@@ -1,25 +1,21 @@
 #include "shell/window_road.h"
 
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/command_line.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_split.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/ui/browser_list.h"
-#include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
-#include "chrome/browser/welm_captions/caption_model_store.h"
+#include "chrome/browser/ui/test/scoped_test_caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_signin_ui_test_util.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
-#include "net/traffic_annotation/network_traffic_annotation.h"
-#include "url/gurl.h"
 
 namespace welm_shell {
 namespace {
@@ -37,16 +33,10 @@ class WindowRoadTest : public ombrevan_test::BrowserWithProfilesTest {
         static_cast<TestingBrowserProcess*>(g_browser_process)
             ->testing_local_state()
             ->registry());
-    EXPECT_TRUE(models_dir_.CreateUniqueTempDir());
-    store_ = std::make_unique<welm_captions::CaptionModelStore>(
-        models_dir_.GetPath(), nullptr, GURL("https://models.example/"),
-        welm_captions::BuiltInModelPackManifest(), TRAFFIC_ANNOTATION_FOR_TESTS,
-        nullptr);
-    welm_captions::CaptionPillController::SetModelStoreForTesting(store_.get());
+    caption_models_.emplace();
   }
   ~WindowRoadTest() override {
-    welm_captions::CaptionPillController::SetModelStoreForTesting(nullptr);
-    store_.reset();
+    caption_models_.reset();
     env_.RunUntilIdle();
   }
 
@@ -64,8 +54,7 @@ class WindowRoadTest : public ombrevan_test::BrowserWithProfilesTest {
   std::ostringstream err_;
 
  private:
-  base::ScopedTempDir models_dir_;
-  std::unique_ptr<welm_captions::CaptionModelStore> store_;
+  std::optional<ScopedTestCaptionModelStore> caption_models_;
 };
 
 TEST_F(WindowRoadTest, DemoSwitchesToTheOpenTabAndShowsTheAdditions) {

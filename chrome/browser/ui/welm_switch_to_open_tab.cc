@@ -259,14 +259,12 @@ void SwitchToTabWithToast(Browser* browser,
 }
 
 void RegisterSwitchedToOpenTabToast(ToastRegistry* registry) {
-  if (!l10n_util::HasLocalizedStringResource(
-          IDS_WELM_SWITCHED_TO_OPEN_TAB_TOAST_BODY)) {
-    l10n_util::AddLocalizedStringResource(
-        IDS_WELM_SWITCHED_TO_OPEN_TAB_TOAST_BODY,
-        u"Switched to the tab that already shows this page");
-    l10n_util::AddLocalizedStringResource(
-        IDS_WELM_SWITCHED_TO_OPEN_TAB_TOAST_ACTION, u"Open new tab");
-  }
+  static constexpr l10n_util::LocalizedStringResource kTexts[] = {
+      {IDS_WELM_SWITCHED_TO_OPEN_TAB_TOAST_BODY,
+       u"Switched to the tab that already shows this page"},
+      {IDS_WELM_SWITCHED_TO_OPEN_TAB_TOAST_ACTION, u"Open new tab"},
+  };
+  l10n_util::AddLocalizedStringResourcesIfMissing(kTexts);
   registry->RegisterToast(
       ToastId::kWelmSwitchedToOpenTab,
       ToastSpecification::Builder(IDR_WELM_SWITCHED_TO_OPEN_TAB_TOAST_ICON,

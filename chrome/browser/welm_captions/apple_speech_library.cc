@@ -37,6 +37,12 @@ const AppleSpeechLibrary* AppleSpeechLibrary::Get() {
 }
 
 // static
+bool AppleSpeechLibrary::IsUsable() {
+  const AppleSpeechLibrary* library = Get();
+  return library && library->available && library->available() == 1;
+}
+
+// static
 void AppleSpeechLibrary::PostStartLoadingOnce() {
   if (g_loading_posted.exchange(true)) {
     return;

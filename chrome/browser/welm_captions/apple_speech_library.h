@@ -53,6 +53,10 @@ struct AppleSpeechLibrary {
   // The published table, or null when there is no speech library.
   static const AppleSpeechLibrary* Get();
 
+  // Whether a library is published and reports itself available now; it can
+  // stop being available after it was published.
+  static bool IsUsable();
+
   // Posts `StartLoading` to the thread pool unless it was posted before in
   // this process.
   static void PostStartLoadingOnce();

@@ -93,11 +93,13 @@ TEST_F(AppleSpeechLibraryTest, LoadFailures) {
 
 TEST_F(AppleSpeechLibraryTest, PublishesFromTheFrameworksDirectory) {
   EXPECT_FALSE(AppleSpeechLibrary::Get());
+  EXPECT_FALSE(AppleSpeechLibrary::IsUsable());
   InstallLibrary();
   AppleSpeechLibrary::StartLoading();
   const AppleSpeechLibrary* library = AppleSpeechLibrary::Get();
   ASSERT_TRUE(library);
   EXPECT_EQ(library->available(), 1);
+  EXPECT_TRUE(AppleSpeechLibrary::IsUsable());
   EXPECT_TRUE(log_.Messages().empty());
 }
 

@@ -14,8 +14,12 @@ welm_component(welm_call_captions
     chrome_browser_speech chrome_platform prefs)
 
 welm_test(welm_call_captions_unittests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/call_captions_tab_helper_unittest.cc
-  DEPS welm_call_captions welm_captions_browser chrome_browser_speech prefs)
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/call_captions_tab_helper_unittest.cc
+    # Until welm_captions_test_support is defined.
+    ${CMAKE_CURRENT_LIST_DIR}/captions_test_browser.cc
+  DEPS welm_call_captions welm_captions_browser chrome_browser_speech prefs chrome_platform
+    welm_captions_state)
 add_dependencies(welm_call_captions_unittests welm_apple_speech)
 target_compile_definitions(welm_call_captions_unittests PRIVATE
   WELM_APPLE_SPEECH_LIBRARY="$<TARGET_FILE:welm_apple_speech>")

@@ -11,11 +11,11 @@
 #include "chrome/browser/speech/chrome_speech_recognition_service.h"
 #include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
 #include "chrome/browser/welm_captions/apple_captioner.h"
-#include "content/browser/media/media_web_contents_observer.h"
 #include "chrome/browser/welm_captions/apple_speech_library.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
 #include "components/welm_captions/spoken_language_id.h"
+#include "content/browser/media/media_web_contents_observer.h"
 #include "content/public/browser/page.h"
 #include "content/public/browser/web_contents.h"
 
@@ -58,23 +58,6 @@ std::optional<int32_t> IndicIndexOf(const std::string& language) {
     }
   }
   return std::nullopt;
-}
-
-bool MacSpeechUsable() {
-  const AppleSpeechLibrary* library = AppleSpeechLibrary::Get();
-  return library && library->available && library->available() == 1;
-}
-
-int TranslationTargetIndex(const std::string& value) {
-  if (value.empty()) {
-    return 0;
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (value == kIndicCodes[i]) {
-      return i + 2;
-    }
-  }
-  return 1;
 }
 
 std::string RectText(const std::optional<gfx::Rect>& rect) {
@@ -300,7 +283,7 @@ void CallCaptionsTabHelper::ClearHistoryAndNotify() {
 }
 
 void CallCaptionsTabHelper::RefreshMacSpeechAvailable() {
-  language_state_.mac_speech_available = MacSpeechUsable();
+  language_state_.mac_speech_available = AppleSpeechLibrary::IsUsable();
 }
 
 void CallCaptionsTabHelper::SetDeclaredLanguage(const std::string& language) {
@@ -676,7 +659,7 @@ void CallCaptionsTabHelper::OpenTap(
     mojo::PendingReceiver<media::mojom::WelmAudioTap> tap) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const AppleSpeechLibrary* library = AppleSpeechLibrary::Get();
-  if (!library || !enabled_ || !MacSpeechUsable()) {
+  if (!library || !enabled_ || !AppleSpeechLibrary::IsUsable()) {
     return;
   }
   const std::string prefix = language.substr(0, language.find('-'));

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "base/base_paths.h"
-#include "base/command_line.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
 #include "base/path_service.h"
 #include "base/run_loop.h"
@@ -15,19 +13,15 @@
 #include "base/test/scoped_log_capture.h"
 #include "base/test/scoped_path_override.h"
 #include "base/test/task_environment.h"
-#include "chrome/browser/browser_process.h"
 #include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
 #include "chrome/browser/profiles/profile.h"
-#include "chrome/browser/speech/chrome_speech_recognition_service.h"
 #include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
 #include "chrome/browser/welm_captions/apple_speech_library.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
-#include "chrome/test/base/testing_browser_process.h"
-#include "components/prefs/testing_pref_service.h"
+#include "chrome/browser/welm_captions/captions_test_support.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
-#include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace welm_captions {
 namespace {
@@ -59,29 +53,13 @@ class RecordingObserver : public CallCaptionsTabHelper::Observer {
 class CallCaptionsTabHelperTest : public testing::Test {
  protected:
   CallCaptionsTabHelperTest() {
-    RegisterCaptionPrefs(browser_process_.testing_local_state()->registry());
-    g_browser_process = &browser_process_;
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(dir_.CreateUniqueTempDir());
-    profile_ = std::make_unique<Profile>(dir_.GetPath(), nullptr, nullptr);
     logging::SetMinLogLevel(logging::LOGGING_INFO);
     logging::SetVlogLevel(1);
-  }
-  ~CallCaptionsTabHelperTest() override {
-    tabs_.clear();
-    speech::ChromeSpeechRecognitionService::DestroyForProfile(profile_.get());
-    speech::SpeechRecognitionClientBrowserInterface::DestroyForProfile(
-        profile_.get());
-    profile_.reset();
-    ResetCaptionRunOnlyPrefsForTesting();
-    g_browser_process = nullptr;
   }
 
   content::WebContents* NewTab(const char* url = "https://meet.example/") {
     tabs_.push_back(
-        std::make_unique<content::WebContents>(profile_.get(), GURL(url)));
+        std::make_unique<content::WebContents>(browser_.profile(), GURL(url)));
     CallCaptionsTabHelper::CreateForWebContents(tabs_.back().get());
     return tabs_.back().get();
   }
@@ -98,7 +76,7 @@ class CallCaptionsTabHelperTest : public testing::Test {
   }
   speech::SpeechRecognitionClientBrowserInterface* client() {
     return speech::SpeechRecognitionClientBrowserInterface::GetForProfile(
-        profile_.get());
+        browser_.profile());
   }
   static bool InUse(int32_t pack) {
     return GetCaptionModelStore()->IsInUse(pack);
@@ -114,9 +92,7 @@ class CallCaptionsTabHelperTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  TestingBrowserProcess browser_process_;
-  base::ScopedTempDir dir_;
-  std::unique_ptr<Profile> profile_;
+  test::CaptionsTestBrowser browser_;
   std::vector<std::unique_ptr<content::WebContents>> tabs_;
 };
 

@@ -13,25 +13,16 @@
 #include "base/scoped_observation.h"
 #include "base/test/scoped_log_capture.h"
 #include "base/test/task_environment.h"
-#include "crypto/sha2.h"
+#include "chrome/browser/welm_captions/captions_test_support.h"
 #include "gtest/gtest.h"
-#include "services/network/network_url_loader_factory.h"
 #include "test/test_http_server.h"
 
 namespace welm_captions {
 namespace {
 
-constexpr char kBasePath[] = "/models/captions/v1/";
+using TestFile = test::TestModelFile;
 
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex.push_back(kDigits[c >> 4]);
-    hex.push_back(kDigits[c & 0xf]);
-  }
-  return hex;
-}
+constexpr char kBasePath[] = "/models/captions/v1/";
 
 std::string Contents(const std::string& seed, size_t size) {
   std::string text;
@@ -42,11 +33,6 @@ std::string Contents(const std::string& seed, size_t size) {
   return text;
 }
 
-struct TestFile {
-  std::string path;
-  std::string contents;
-};
-
 // Two packs like the real ones: "captions" at the top level, "to_english" in a
 // subdirectory, its first file large enough for progress to cross two
 // megabytes.
@@ -56,21 +42,6 @@ std::vector<std::vector<TestFile>> TestPacks() {
       {{"it2_indic_en/x.bin", Contents("x", 3000)},
        {"it2_indic_en/y.bin", Contents("y", 10)}},
   };
-}
-
-std::vector<ModelPackManifest> ManifestOf(
-    const std::vector<std::vector<TestFile>>& packs) {
-  const char* names[] = {"captions", "to_english"};
-  std::vector<ModelPackManifest> manifest;
-  for (size_t i = 0; i < packs.size(); ++i) {
-    std::vector<ModelFileManifest> files;
-    for (const TestFile& file : packs[i]) {
-      files.push_back({file.path, static_cast<int64_t>(file.contents.size()),
-                       Hex(crypto::SHA256HashString(file.contents))});
-    }
-    manifest.emplace_back(static_cast<int32_t>(i), names[i], std::move(files));
-  }
-  return manifest;
 }
 
 class Recorder : public CaptionModelStore::Observer {
@@ -117,14 +88,10 @@ class Recorder : public CaptionModelStore::Observer {
 
 class CaptionModelStoreTest : public testing::Test {
  protected:
-  CaptionModelStoreTest() : packs_(TestPacks()), manifest_(ManifestOf(packs_)) {
+  CaptionModelStoreTest()
+      : packs_(TestPacks()), manifest_(test::ManifestOf(packs_)) {
     EXPECT_TRUE(models_.CreateUniqueTempDir());
-    EXPECT_TRUE(server_root_.CreateUniqueTempDir());
-    for (const auto& pack : packs_) {
-      for (const TestFile& file : pack) {
-        ServeFile(file.path, file.contents);
-      }
-    }
+    server_.ServePacks(packs_);
   }
   ~CaptionModelStoreTest() override {
     recorder_.reset();
@@ -132,54 +99,17 @@ class CaptionModelStoreTest : public testing::Test {
     task_environment_.RunUntilIdle();
   }
 
-  // Serves `contents` at `path` under the base path.
-  void ServeFile(const std::string& path, const std::string& contents) {
-    ServeAt(std::string(kBasePath + 1) + path, contents);
-  }
-  // Serves `contents` at `path` from the server's root.
-  void ServeAt(const std::string& path, const std::string& contents) {
-    const base::FilePath full = server_root_.GetPath().Append(path);
-    ASSERT_TRUE(base::CreateDirectory(full.DirName()));
-    ASSERT_TRUE(base::WriteFile(full, contents));
-  }
-
-  // A fresh server over the served files, with `routes` before them.
-  void StartServer(std::vector<welm::test::TestHttpServer::Route> routes = {}) {
-    server_ = std::make_unique<welm::test::TestHttpServer>();
-    server_->ServeFilesFrom(server_root_.GetPath());
-    for (auto& route : routes) {
-      server_->AddRoute(std::move(route));
-    }
-    ASSERT_TRUE(server_->Start());
-  }
-
   // Makes the store and waits for its start-up scan.
   void CreateStore() {
     recorder_.reset();
-    store_ = std::make_unique<CaptionModelStore>(
-        models_.GetPath(),
-        base::MakeRefCounted<network::NetworkURLLoaderFactory>(),
-        server_ ? server_->GetURL(kBasePath) : GURL("http://127.0.0.1:1/"),
-        manifest_, TRAFFIC_ANNOTATION_FOR_TESTS, nullptr);
+    store_ = test::CreateTestModelStore(models_.GetPath(), server_.base_url(),
+                                        manifest_);
     recorder_ = std::make_unique<Recorder>(store_.get());
-    for (const ModelPackManifest& pack : manifest_) {
-      if (store_->GetState(pack.id) == kPackNotScanned) {
-        WaitUntilScanned(pack.id);
-      }
-    }
-  }
-
-  void WaitUntilScanned(int32_t pack) {
-    while (store_->GetState(pack) == kPackNotScanned) {
-      base::RunLoop loop;
-      loop.RunUntilIdle();
-    }
+    test::WaitUntilScanned(store_.get());
   }
 
   void PlaceFile(const TestFile& file, const std::string& contents) {
-    const base::FilePath path = models_.GetPath().Append(file.path);
-    ASSERT_TRUE(base::CreateDirectory(path.DirName()));
-    ASSERT_TRUE(base::WriteFile(path, contents));
+    test::WriteFileUnder(models_.GetPath(), file.path, contents);
   }
 
   std::string ReadModel(const std::string& relative) {
@@ -193,27 +123,18 @@ class CaptionModelStoreTest : public testing::Test {
   }
 
   std::string ExpectedMarker(int32_t pack) {
-    std::string text;
-    for (const ModelFileManifest& file : manifest_[pack].files) {
-      text += file.relative_path + " " + file.sha256 + "\n";
-    }
-    return text;
+    return test::ReadyMarker(manifest_[pack]);
   }
 
   size_t RequestsFor(const std::string& relative) {
-    size_t count = 0;
-    for (const auto& request : server_->GetRequests()) {
-      count += request.path == kBasePath + relative ? 1 : 0;
-    }
-    return count;
+    return server_.RequestsFor(relative);
   }
 
   base::test::TaskEnvironment task_environment_;
   std::vector<std::vector<TestFile>> packs_;
   std::vector<ModelPackManifest> manifest_;
   base::ScopedTempDir models_;
-  base::ScopedTempDir server_root_;
-  std::unique_ptr<welm::test::TestHttpServer> server_;
+  test::TestModelServer server_{kBasePath};
   std::unique_ptr<CaptionModelStore> store_;
   std::unique_ptr<Recorder> recorder_;
 };
@@ -236,7 +157,7 @@ TEST(CaptionModelStoreManifestTest, BuiltInSizes) {
 }
 
 TEST_F(CaptionModelStoreTest, DownloadsFileByFileWithProgressThenReady) {
-  StartServer();
+  server_.Start();
   CreateStore();
   EXPECT_EQ(store_->GetState(0), kPackAbsent);
   store_->Download(0);
@@ -259,7 +180,7 @@ TEST_F(CaptionModelStoreTest, DownloadsFileByFileWithProgressThenReady) {
   EXPECT_EQ(megabytes, (std::vector<int64_t>{0, 1, 2}));
   EXPECT_EQ(recorder_->changes.back().state, kPackReady);
   EXPECT_TRUE(base::IsDirectoryEmpty(models_.GetPath().Append(".download")));
-  for (const auto& request : server_->GetRequests()) {
+  for (const auto& request : server_.server()->GetRequests()) {
     EXPECT_EQ(request.headers.count("cookie"), 0u);
   }
 
@@ -302,7 +223,7 @@ TEST_F(CaptionModelStoreTest, StartUpScan) {
 }
 
 TEST_F(CaptionModelStoreTest, ResumedDownloadSkipsIntactFiles) {
-  StartServer();
+  server_.Start();
   PlaceFile(packs_[0][0], packs_[0][0].contents);
   CreateStore();
   store_->Download(0);
@@ -378,12 +299,12 @@ TEST_F(CaptionModelStoreTest, BrokenAnswersFailThePack) {
                      "Welm captions: download of captions redirected away from "
                      "the models folder"});
   }
-  ServeAt("elsewhere/b.json", b);
+  server_.ServeAt("elsewhere/b.json", b);
   PlaceFile(packs_[0][0], packs_[0][0].contents);
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.route.path = std::string(kBasePath) + "b.json";
-    StartServer({c.route});
+    server_.Start({c.route});
     CreateStore();
     base::test::ScopedLogCapture log;
     store_->Download(0);
@@ -398,7 +319,7 @@ TEST_F(CaptionModelStoreTest, BrokenAnswersFailThePack) {
     EXPECT_EQ(recorder_->changes.back().state, kPackFailed);
   }
   // The refused redirect was not followed.
-  for (const auto& request : server_->GetRequests()) {
+  for (const auto& request : server_.server()->GetRequests()) {
     EXPECT_NE(request.path, "/elsewhere/b.json");
   }
 
@@ -408,8 +329,8 @@ TEST_F(CaptionModelStoreTest, BrokenAnswersFailThePack) {
   moved.path = std::string(kBasePath) + "b.json";
   moved.status = 302;
   moved.headers["Location"] = std::string(kBasePath) + "mirror/b.json";
-  ServeFile("mirror/b.json", b);
-  StartServer({moved});
+  server_.Serve("mirror/b.json", b);
+  server_.Start({moved});
   CreateStore();
   store_->Download(0);
   recorder_->WaitFor(0, kPackReady);
@@ -419,11 +340,7 @@ TEST_F(CaptionModelStoreTest, BrokenAnswersFailThePack) {
 // Destroying the store in the middle of a file and starting again loses nothing
 // placed, leaves no marker, and the next download completes the pack.
 TEST_F(CaptionModelStoreTest, InterruptedDownloadRecoversOnTheNextStart) {
-  welm::test::TestHttpServer::Route stalled;
-  stalled.path = std::string(kBasePath) + "b.json";
-  stalled.body = packs_[0][1].contents;
-  stalled.stall_after_bytes = 100;
-  StartServer({stalled});
+  server_.Start({server_.StalledRoute("b.json", packs_[0][1].contents, 100)});
   CreateStore();
   store_->Download(0);
   // Wait for a.bin to be placed and b.json to be under way.
@@ -434,7 +351,7 @@ TEST_F(CaptionModelStoreTest, InterruptedDownloadRecoversOnTheNextStart) {
   store_.reset();
   task_environment_.RunUntilIdle();
 
-  StartServer();
+  server_.Start();
   CreateStore();
   EXPECT_EQ(store_->GetState(0), kPackAbsent);
   EXPECT_FALSE(ModelExists(".ready-captions"));
@@ -446,7 +363,7 @@ TEST_F(CaptionModelStoreTest, InterruptedDownloadRecoversOnTheNextStart) {
 }
 
 TEST_F(CaptionModelStoreTest, SecondDownloadRequestOfAPackIsIgnored) {
-  StartServer();
+  server_.Start();
   CreateStore();
   store_->Download(1);
   store_->Download(1);
@@ -459,7 +376,7 @@ TEST_F(CaptionModelStoreTest, SecondDownloadRequestOfAPackIsIgnored) {
 }
 
 TEST_F(CaptionModelStoreTest, PacksDownloadSideBySide) {
-  StartServer();
+  server_.Start();
   CreateStore();
   store_->Download(0);
   store_->Download(1);
@@ -471,31 +388,25 @@ TEST_F(CaptionModelStoreTest, PacksDownloadSideBySide) {
 // A download asked for during the start-up check starts only if the check finds
 // the pack absent.
 TEST_F(CaptionModelStoreTest, DownloadDuringTheScan) {
-  StartServer();
+  server_.Start();
   PlaceFile(packs_[1][0], packs_[1][0].contents);
   PlaceFile(packs_[1][1], packs_[1][1].contents);
-  store_ = std::make_unique<CaptionModelStore>(
-      models_.GetPath(),
-      base::MakeRefCounted<network::NetworkURLLoaderFactory>(),
-      server_->GetURL(kBasePath), manifest_, TRAFFIC_ANNOTATION_FOR_TESTS,
-      nullptr);
+  store_ = test::CreateTestModelStore(models_.GetPath(), server_.base_url(),
+                                      manifest_);
   recorder_ = std::make_unique<Recorder>(store_.get());
   ASSERT_EQ(store_->GetState(0), kPackNotScanned);
   store_->Download(0);
   store_->Download(1);
   EXPECT_EQ(store_->GetState(0), kPackNotScanned);
   recorder_->WaitFor(0, kPackReady);
-  WaitUntilScanned(1);
+  test::WaitUntilScanned(store_.get());
   EXPECT_EQ(store_->GetState(1), kPackReady);
   EXPECT_EQ(RequestsFor("it2_indic_en/x.bin"), 0u);
 }
 
 TEST_F(CaptionModelStoreTest, CancelDeletesEverythingOfThePack) {
-  welm::test::TestHttpServer::Route stalled;
-  stalled.path = std::string(kBasePath) + "it2_indic_en/y.bin";
-  stalled.body = packs_[1][1].contents;
-  stalled.stall_after_bytes = 2;
-  StartServer({stalled});
+  server_.Start(
+      {server_.StalledRoute("it2_indic_en/y.bin", packs_[1][1].contents, 2)});
   CreateStore();
   recorder_->changes.clear();
   store_->Cancel(1);
@@ -563,8 +474,8 @@ TEST_F(CaptionModelStoreTest, RemoveAndUse) {
 // directory is made.
 TEST_F(CaptionModelStoreTest, ParentComponentsAreRefused) {
   manifest_[1].files[0].relative_path = "../outside/x.bin";
-  ServeAt("models/captions/outside/x.bin", packs_[1][0].contents);
-  StartServer();
+  server_.ServeAt("models/captions/outside/x.bin", packs_[1][0].contents);
+  server_.Start();
   CreateStore();
   base::test::ScopedLogCapture log;
   store_->Download(1);

@@ -5,28 +5,21 @@
 #include <utility>
 #include <vector>
 
-#include "base/command_line.h"
 #include "base/files/file_path.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/run_loop.h"
 #include "base/test/scoped_log_capture.h"
 #include "base/test/task_environment.h"
-#include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
-#include "chrome/browser/speech/chrome_speech_recognition_service.h"
-#include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
 #include "chrome/browser/welm_captions/apple_speech_library.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
-#include "chrome/test/base/testing_browser_process.h"
+#include "chrome/browser/welm_captions/captions_test_support.h"
 #include "chrome/services/speech/welm_caption_translator.h"
-#include "components/prefs/testing_pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
-#include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace welm_captions {
 namespace {
@@ -172,28 +165,13 @@ const std::string kHindi =
 
 class CaptionTranslationRoutingTest : public testing::Test {
  protected:
-  CaptionTranslationRoutingTest() {
-    RegisterCaptionPrefs(browser_process_.testing_local_state()->registry());
-    g_browser_process = &browser_process_;
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(dir_.CreateUniqueTempDir());
-    profile_ = std::make_unique<Profile>(dir_.GetPath(), nullptr, nullptr);
-    logging::SetVlogLevel(1);
-  }
+  CaptionTranslationRoutingTest() { logging::SetVlogLevel(1); }
   ~CaptionTranslationRoutingTest() override {
     if (helper_) {
       helper_->RemoveObserver(&observer_);
     }
     tab_.reset();
     task_environment_.RunUntilIdle();
-    speech::ChromeSpeechRecognitionService::DestroyForProfile(profile_.get());
-    speech::SpeechRecognitionClientBrowserInterface::DestroyForProfile(
-        profile_.get());
-    profile_.reset();
-    ResetCaptionRunOnlyPrefsForTesting();
-    g_browser_process = nullptr;
   }
 
   // An audible tab with captions on, its routing binding fake translators.
@@ -209,7 +187,7 @@ class CaptionTranslationRoutingTest : public testing::Test {
     ASSERT_TRUE(helper_->enabled());
   }
   void StartCaptionsWithFakes() {
-    StartCaptions(profile_.get());
+    StartCaptions(browser_.profile());
     routing_->SetTranslatorBinderForTesting(base::BindRepeating(
         [](std::vector<std::unique_ptr<FakeTranslator>>* translators,
            mojo::PendingReceiver<media::mojom::WelmCaptionTranslator>
@@ -250,9 +228,7 @@ class CaptionTranslationRoutingTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  TestingBrowserProcess browser_process_;
-  base::ScopedTempDir dir_;
-  std::unique_ptr<Profile> profile_;
+  test::CaptionsTestBrowser browser_;
   std::unique_ptr<content::WebContents> tab_;
   CallCaptionsTabHelper* helper_ = nullptr;
   CaptionTranslationRouting* routing_ = nullptr;
@@ -510,7 +486,7 @@ TEST_F(CaptionTranslationRoutingTest, WithoutSpeechServiceTheQueueIsCleared) {
 // The speech utility process's own caption translator over the fixture
 // models.
 TEST_F(CaptionTranslationRoutingTest, TranslatesWithTheRealCaptionTranslator) {
-  StartCaptions(profile_.get());
+  StartCaptions(browser_.profile());
   routing_->SetTranslatorBinderForTesting(base::BindRepeating(
       [](mojo::PendingReceiver<media::mojom::WelmCaptionTranslator> receiver) {
         speech::BindCaptionTranslator(

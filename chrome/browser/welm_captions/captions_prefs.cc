@@ -56,6 +56,19 @@ bool IsValidTranslateTo(std::string_view value) {
   return IsOneOf(value, kCaptionTranslationTargets);
 }
 
+int TranslationTargetIndex(std::string_view value) {
+  if (value.empty()) {
+    return 0;
+  }
+  const auto* const target =
+      std::find(std::begin(kCaptionTranslationTargets),
+                std::end(kCaptionTranslationTargets), value);
+  if (target == std::end(kCaptionTranslationTargets)) {
+    return 1;
+  }
+  return static_cast<int>(target - std::begin(kCaptionTranslationTargets)) + 1;
+}
+
 void RegisterCaptionPrefs(PrefRegistrySimple* registry) {
   registry->RegisterPreference(kCaptionShowInPref, base::Value(""),
                                PrefRegistry::NO_REGISTRATION_FLAGS);

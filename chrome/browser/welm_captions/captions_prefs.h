@@ -33,6 +33,9 @@ inline constexpr const char* kCaptionTranslationTargets[] = {"en", "hi", "ta",
 
 bool IsValidShowIn(std::string_view value);
 bool IsValidTranslateTo(std::string_view value);
+// A translation target as PacksForTranslation takes it: 0 for an empty value,
+// 2 to 4 for "hi", "ta" and "bn", 1 for "en" and anything else.
+int TranslationTargetIndex(std::string_view value);
 
 // Called from the browser's local-state registration.
 void RegisterCaptionPrefs(PrefRegistrySimple* registry);

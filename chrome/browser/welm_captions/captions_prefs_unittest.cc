@@ -166,5 +166,17 @@ TEST_F(CaptionsPrefsTest, CaptionsPackMegabytesNeeded) {
   }
 }
 
+TEST_F(CaptionsPrefsTest, TranslationTargetIndex) {
+  struct Case {
+    const char* value;
+    int index;
+  } const kCases[] = {
+      {"", 0}, {"en", 1}, {"hi", 2}, {"ta", 3}, {"bn", 4}, {"xx", 1},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.index, TranslationTargetIndex(c.value)) << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace welm_captions

@@ -14,17 +14,15 @@
 #include "base/test/task_environment.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/translate/chrome_translate_client.h"
+#include "chrome/browser/welm_captions/captions_test_support.h"
 #include "chrome/browser/welm_captions/page_translate_host.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/translate/content/renderer/page_translate_pump.h"
 #include "components/translate/core/browser/translate_driver.h"
 #include "content/public/browser/web_contents.h"
-#include "crypto/sha2.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote.h"
-#include "services/network/network_url_loader_factory.h"
-#include "test/test_http_server.h"
 
 namespace welm_captions {
 namespace {
@@ -32,16 +30,6 @@ namespace {
 using Translations = std::vector<std::optional<std::string>>;
 
 constexpr char kBasePath[] = "/models/";
-
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex.push_back(kDigits[c >> 4]);
-    hex.push_back(kDigits[c & 0xf]);
-  }
-  return hex;
-}
 
 // One small file per pack, named after the pack.
 const char* const kPackNames[] = {"captions", "to_english", "from_english",
@@ -53,17 +41,12 @@ std::string PackContents(int32_t pack) {
   return std::string(100 + pack, 'a' + pack);
 }
 
-std::vector<ModelPackManifest> TestManifest() {
-  std::vector<ModelPackManifest> manifest;
+std::vector<std::vector<test::TestModelFile>> TestPacks() {
+  std::vector<std::vector<test::TestModelFile>> packs;
   for (int32_t pack = 0; pack < 4; ++pack) {
-    const std::string contents = PackContents(pack);
-    manifest.emplace_back(
-        pack, kPackNames[pack],
-        std::vector<ModelFileManifest>{
-            {PackFile(pack), static_cast<int64_t>(contents.size()),
-             Hex(crypto::SHA256HashString(contents))}});
+    packs.push_back({{PackFile(pack), PackContents(pack)}});
   }
-  return manifest;
+  return packs;
 }
 
 // The translator in the speech utility process: "<target>:" + text.
@@ -132,13 +115,7 @@ class PageTranslationServiceTest : public ::testing::Test {
  protected:
   PageTranslationServiceTest() {
     EXPECT_TRUE(models_.CreateUniqueTempDir());
-    EXPECT_TRUE(server_root_.CreateUniqueTempDir());
-    EXPECT_TRUE(base::CreateDirectory(server_root_.GetPath().Append("models")));
-    for (int32_t pack = 0; pack < 4; ++pack) {
-      EXPECT_TRUE(base::WriteFile(
-          server_root_.GetPath().Append("models").Append(PackFile(pack)),
-          PackContents(pack)));
-    }
+    server_.ServePacks(TestPacks());
     EXPECT_TRUE(profile_dir_.CreateUniqueTempDir());
     auto prefs = std::make_unique<TestingPrefServiceSimple>();
     prefs_ = prefs.get();
@@ -159,22 +136,12 @@ class PageTranslationServiceTest : public ::testing::Test {
       ASSERT_TRUE(base::WriteFile(models_.GetPath().Append(PackFile(pack)),
                                   PackContents(pack)));
     }
-    GURL base_url("http://127.0.0.1:1/models/");
     if (serve) {
-      server_ = std::make_unique<welm::test::TestHttpServer>();
-      server_->ServeFilesFrom(server_root_.GetPath());
-      ASSERT_TRUE(server_->Start());
-      base_url = server_->GetURL(kBasePath);
+      ASSERT_NO_FATAL_FAILURE(server_.Start());
     }
-    store_ = std::make_unique<CaptionModelStore>(
-        models_.GetPath(),
-        base::MakeRefCounted<network::NetworkURLLoaderFactory>(), base_url,
-        TestManifest(), TRAFFIC_ANNOTATION_FOR_TESTS, nullptr);
-    for (int32_t pack = 0; pack < 4; ++pack) {
-      while (store_->GetState(pack) == kPackNotScanned) {
-        base::RunLoop().RunUntilIdle();
-      }
-    }
+    store_ = test::CreateTestModelStore(models_.GetPath(), server_.base_url(),
+                                        test::ManifestOf(TestPacks()));
+    test::WaitUntilScanned(store_.get());
     contents_ = std::make_unique<content::WebContents>(
         profile_.get(), GURL("https://example.in/"));
     ChromeTranslateClient::CreateForWebContents(contents_.get());
@@ -227,11 +194,10 @@ class PageTranslationServiceTest : public ::testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   base::ScopedTempDir models_;
-  base::ScopedTempDir server_root_;
   base::ScopedTempDir profile_dir_;
   TestingPrefServiceSimple* prefs_ = nullptr;
   std::unique_ptr<Profile> profile_;
-  std::unique_ptr<welm::test::TestHttpServer> server_;
+  test::TestModelServer server_{kBasePath};
   std::unique_ptr<CaptionModelStore> store_;
   RecordingDriver driver_;
   FakeTranslator translator_;
@@ -346,11 +312,7 @@ TEST_F(PageTranslationServiceTest, DownloadedPacksRestartTheTranslation) {
   EXPECT_EQ(driver_.translated, std::vector<std::string>{"hi>ta"});
   EXPECT_TRUE(service()->IsActivePair("hi", "ta"));
   // One download per pack, although the pair was requested twice.
-  size_t requests = 0;
-  for (const auto& request : server_->GetRequests()) {
-    requests += request.path == "/models/to_english.bin" ? 1 : 0;
-  }
-  EXPECT_EQ(requests, 1u);
+  EXPECT_EQ(server_.RequestsFor("to_english.bin"), 1u);
 }
 
 TEST_F(PageTranslationServiceTest, RevertFromTheBubble) {

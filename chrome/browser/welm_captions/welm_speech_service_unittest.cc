@@ -2,7 +2,6 @@
 // captions' paths, recogniser bindings with their language, the captions
 // request and its availability broadcast, and the road from the browser through
 // the speech thread to the engine and back.
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,25 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "base/environment.h"
-#include "base/files/file_enumerator.h"
 #include "base/files/file_path.h"
-#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
-#include "base/run_loop.h"
-#include "base/threading/platform_thread.h"
 #include "base/synchronization/lock.h"
-#include "base/task/bind_post_task.h"
-#include "base/task/sequenced_task_runner.h"
 #include "base/test/scoped_log_capture.h"
 #include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/speech/chrome_speech_recognition_service.h"
 #include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
 #include "chrome/browser/speech/speech_utility_process_host.h"
 #include "chrome/browser/welm_captions/caption_models_dir.h"
-#include "chrome/services/speech/speech_recognition_service_main.h"
+#include "chrome/browser/welm_captions/captions_test_support.h"
 #include "components/prefs/pref_service.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
@@ -52,27 +45,9 @@ media::mojom::AudioDataS16Ptr Level(float value, double seconds) {
   return buffer;
 }
 
-// Runs the main thread until `done` holds; every mojo delivery to the test
-// quits the current loop.
-class Waiter {
- public:
-  void Until(const std::function<bool()>& done) {
-    while (!done()) {
-      base::RunLoop loop;
-      quit_ = loop.QuitClosure();
-      loop.Run();
-      quit_.Reset();
-    }
-  }
-  void Poke() {
-    if (quit_) {
-      quit_.Run();
-    }
-  }
-
- private:
-  base::RepeatingClosure quit_;
-};
+// Every mojo delivery to the test pokes the waiter.
+using welm_captions::test::Waiter;
+using ScopedEnv = welm_captions::test::ScopedEnvironmentVariable;
 
 class FakeClient : public media::mojom::SpeechRecognitionRecognizerClient {
  public:
@@ -147,34 +122,6 @@ class FakeTapSource : public media::mojom::WelmAudioTapSource,
   Waiter* const waiter_;
 };
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value)
-      : env_(base::Environment::Create()), name_(name) {
-    std::string old;
-    if (env_->GetVar(name, &old)) {
-      old_ = old;
-    }
-    if (value) {
-      env_->SetVar(name, *value);
-    } else {
-      env_->UnSetVar(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      env_->SetVar(name_, *old_);
-    } else {
-      env_->UnSetVar(name_);
-    }
-  }
-
- private:
-  std::unique_ptr<base::Environment> env_;
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 class WelmSpeechServiceTest : public testing::Test {
  protected:
   explicit WelmSpeechServiceTest(
@@ -186,39 +133,15 @@ class WelmSpeechServiceTest : public testing::Test {
                                        user_data_.GetPath().value());
     profile_ = std::make_unique<Profile>(user_data_.GetPath().Append("Default"),
                                          nullptr, nullptr);
-    // The service's end also wakes the test, which waits for processes to be
-    // joined.
-    SetSpeechRecognitionServiceMain(base::BindRepeating(
-        [](scoped_refptr<base::SequencedTaskRunner> main, Waiter* waiter,
-           mojo::PendingReceiver<media::mojom::SpeechRecognitionService>
-               receiver,
-           base::OnceClosure on_exit) {
-          RunSpeechRecognitionService(
-              std::move(receiver),
-              std::move(on_exit).Then(base::BindPostTask(
-                  main,
-                  base::BindOnce(&Waiter::Poke, base::Unretained(waiter)))));
-        },
-        base::SequencedTaskRunner::GetCurrentDefault(), &waiter_));
   }
+  // The speech service's processes are waited for after it ends.
   ~WelmSpeechServiceTest() override {
     ChromeSpeechRecognitionService::DestroyForProfile(profile_.get());
     SpeechRecognitionClientBrowserInterface::DestroyForProfile(profile_.get());
-    waiter_.Until(
-        [] { return RunningSpeechUtilityProcessCountForTesting() == 0; });
-    SetSpeechRecognitionServiceMain({});
   }
 
   void CopyFixtureModels() {
-    const base::FilePath models = GetCaptionModelsDir();
-    ASSERT_TRUE(base::CreateDirectory(models));
-    base::FileEnumerator files(
-        base::FilePath(WELM_CAPTIONS_FIXTURES_DIR "/models"), false,
-        base::FileEnumerator::FILES);
-    for (base::FilePath path = files.Next(); !path.empty();
-         path = files.Next()) {
-      ASSERT_TRUE(base::CopyFile(path, models.Append(path.BaseName().value())));
-    }
+    welm_captions::test::CopyFixtureModelsToCaptionModelsDir();
   }
 
   ChromeSpeechRecognitionService* service() {
@@ -266,6 +189,7 @@ class WelmSpeechServiceTest : public testing::Test {
   std::unique_ptr<Profile> profile_;
   std::map<int32_t, mojo::Remote<media::mojom::SpeechRecognitionContext>>
       contexts_;
+  welm_captions::test::ScopedInProcessSpeechService speech_service_{&waiter_};
 };
 
 TEST_F(WelmSpeechServiceTest, ModelsDirFollowsTheDefaultUserDataDir) {
@@ -451,7 +375,8 @@ TEST_F(WelmSpeechServiceIdleTest, IdleServiceEndsAndRelaunchesOnDemand) {
   // gone, 5 s without traffic end it.
   {
     mojo::Remote<media::mojom::WelmCaptionTranslator> translator;
-    service()->BindWelmCaptionTranslator(translator.BindNewPipeAndPassReceiver());
+    service()->BindWelmCaptionTranslator(
+        translator.BindNewPipeAndPassReceiver());
     task_environment_.FastForwardBy(base::Seconds(30));
     EXPECT_TRUE(service()->is_service_bound_for_testing());
   }

@@ -4,15 +4,14 @@
 #include <memory>
 #include <sstream>
 
-#include "base/base64.h"
 #include "base/files/file_path.h"
-#include "base/json/json_writer.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser_navigator.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_shell_command.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_signin_ui_test_util.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_test_util.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/os_crypt/async/browser/os_crypt_async.h"
@@ -25,14 +24,11 @@
 
 namespace {
 
-constexpr char kDiscoveryUrl[] =
-    "https://auth.ombrevan.com/.well-known/openid-configuration";
-
 class OmbrevanSignInServiceTest : public testing::Test {
  protected:
   OmbrevanSignInServiceTest()
       : browser_process_(factory_.GetSafeWeakWrapper()),
-        os_crypt_(std::vector<uint8_t>(32, 7)) {
+        os_crypt_(ombrevan_test::TestOSCryptKey()) {
     g_browser_process = &browser_process_;
     os_crypt_async::OSCryptAsync::SetForProcessForTesting(&os_crypt_);
     ClearOpenedTabsForTesting();
@@ -55,7 +51,7 @@ class OmbrevanSignInServiceTest : public testing::Test {
         registry, base::MakeRefCounted<TestingPrefStore>(), managed_);
     prefs_ = prefs.get();
     if (signed_in) {
-      StoreSignedInAccount();
+      ombrevan_test::StoreAccount(*prefs, OmbrevanAccountState::kSignedIn);
     }
     profiles_.push_back(std::make_unique<Profile>(
         base::FilePath("/tmp/profile" + std::to_string(profiles_.size())),
@@ -66,25 +62,6 @@ class OmbrevanSignInServiceTest : public testing::Test {
   // "OmbrevanSignInAllowed" as the policy sets it.
   void SetPolicyAllowed(bool allowed) {
     managed_->SetValue(kOmbrevanAllowedPref, base::Value(allowed), 0);
-  }
-
-  // An account with tokens, encrypted under the OS-crypt key.
-  void StoreSignedInAccount() {
-    base::Value::Dict account;
-    account.Set("sub", "user-1");
-    account.Set("email", "ada@example.test");
-    prefs_->SetDict(kOmbrevanAccountPref, std::move(account));
-    base::Value::Dict tokens;
-    tokens.Set("access", "access-1");
-    tokens.Set("refresh", "refresh-1");
-    tokens.Set("expiry",
-               (base::Time::Now() + base::Hours(1)).InSecondsFSinceUnixEpoch());
-    std::string json, ciphertext;
-    base::JSONWriter::Write(tokens, &json);
-    auto encryptor = base::MakeRefCounted<os_crypt_async::Encryptor>(
-        std::vector<uint8_t>(32, 7));
-    ASSERT_TRUE(encryptor->EncryptString(json, &ciphertext));
-    prefs_->SetString(kOmbrevanTokensPref, base::Base64Encode(ciphertext));
   }
 
   // The answer, or "not answered" while the request waits.
@@ -140,15 +117,7 @@ TEST_F(OmbrevanSignInServiceTest, SignInUsesAForegroundTab) {
   Profile* profile = MakeProfile();
   OmbrevanSignInService* service =
       OmbrevanSignInServiceFactory::GetForProfile(profile);
-  factory_.AddResponse(
-      kDiscoveryUrl,
-      R"({"issuer":"https://auth.ombrevan.com/",)"
-      R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
-      R"("token_endpoint":"https://auth.ombrevan.com/t",)"
-      R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
-      R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
-      R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
-      R"("jwks_uri":"https://auth.ombrevan.com/j"})");
+  ombrevan_test::AddDiscoveryResponse(factory_);
   service->auth()->StartSignIn(false, "");
   env_.RunUntilIdle();
   ASSERT_EQ(GetOpenedTabs().size(), 1u);

@@ -17,10 +17,55 @@
 
 namespace ombrevan_test {
 
+std::vector<uint8_t> TestOSCryptKey() {
+  return std::vector<uint8_t>(32, 7);
+}
+
+void AddDiscoveryResponse(network::TestURLLoaderFactory& factory) {
+  factory.AddResponse(
+      "https://auth.ombrevan.com/.well-known/openid-configuration",
+      R"({"issuer":"https://auth.ombrevan.com/",)"
+      R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
+      R"("token_endpoint":"https://auth.ombrevan.com/t",)"
+      R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
+      R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
+      R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
+      R"("jwks_uri":"https://auth.ombrevan.com/j"})");
+}
+
+void StoreAccount(PrefService& prefs,
+                  OmbrevanAccountState state,
+                  const std::string& picture_url) {
+  if (state != OmbrevanAccountState::kSignedIn &&
+      state != OmbrevanAccountState::kNeedsSignInAgain) {
+    return;
+  }
+  base::Value::Dict account;
+  account.Set("sub", "user-1");
+  account.Set("email", "ada@example.test");
+  account.Set("picture", picture_url);
+  if (state == OmbrevanAccountState::kNeedsSignInAgain) {
+    account.Set("needs_sign_in_again", true);
+  } else {
+    base::Value::Dict tokens;
+    tokens.Set("access", "access-1");
+    tokens.Set("refresh", "refresh-1");
+    tokens.Set("expiry",
+               (base::Time::Now() + base::Hours(1)).InSecondsFSinceUnixEpoch());
+    std::string json, ciphertext;
+    base::JSONWriter::Write(tokens, &json);
+    auto encryptor =
+        base::MakeRefCounted<os_crypt_async::Encryptor>(TestOSCryptKey());
+    EXPECT_TRUE(encryptor->EncryptString(json, &ciphertext));
+    prefs.SetString(kOmbrevanTokensPref, base::Base64Encode(ciphertext));
+  }
+  prefs.SetDict(kOmbrevanAccountPref, std::move(account));
+}
+
 BrowserWithProfilesTest::BrowserWithProfilesTest()
-    : browser_process_(
-          std::make_unique<TestingBrowserProcess>(factory_.GetSafeWeakWrapper())),
-      os_crypt_(std::vector<uint8_t>(32, 7)) {
+    : browser_process_(std::make_unique<TestingBrowserProcess>(
+          factory_.GetSafeWeakWrapper())),
+      os_crypt_(TestOSCryptKey()) {
   EXPECT_TRUE(profiles_dir_.CreateUniqueTempDir());
   g_browser_process = browser_process_.get();
   os_crypt_async::OSCryptAsync::SetForProcessForTesting(&os_crypt_);
@@ -46,30 +91,7 @@ Profile* BrowserWithProfilesTest::MakeProfile(OmbrevanAccountState state,
   managed_.push_back(managed);
   auto prefs = std::make_unique<PrefService>(
       registry, base::MakeRefCounted<TestingPrefStore>(), managed);
-  if (state == OmbrevanAccountState::kSignedIn ||
-      state == OmbrevanAccountState::kNeedsSignInAgain) {
-    base::Value::Dict account;
-    account.Set("sub", "user-1");
-    account.Set("email", "ada@example.test");
-    account.Set("picture", picture_url);
-    if (state == OmbrevanAccountState::kNeedsSignInAgain) {
-      account.Set("needs_sign_in_again", true);
-    } else {
-      base::Value::Dict tokens;
-      tokens.Set("access", "access-1");
-      tokens.Set("refresh", "refresh-1");
-      tokens.Set(
-          "expiry",
-          (base::Time::Now() + base::Hours(1)).InSecondsFSinceUnixEpoch());
-      std::string json, ciphertext;
-      base::JSONWriter::Write(tokens, &json);
-      auto encryptor = base::MakeRefCounted<os_crypt_async::Encryptor>(
-          std::vector<uint8_t>(32, 7));
-      EXPECT_TRUE(encryptor->EncryptString(json, &ciphertext));
-      prefs->SetString(kOmbrevanTokensPref, base::Base64Encode(ciphertext));
-    }
-    prefs->SetDict(kOmbrevanAccountPref, std::move(account));
-  }
+  StoreAccount(*prefs, state, picture_url);
   profiles_.push_back(std::make_unique<Profile>(
       profiles_dir_.GetPath().AppendASCII("profile" +
                                           std::to_string(profiles_.size())),
@@ -99,15 +121,7 @@ void BrowserWithProfilesTest::SetPolicyAllowed(Profile* profile, bool allowed) {
 }
 
 std::string BrowserWithProfilesTest::StartSignIn(Profile* profile) {
-  factory_.AddResponse(
-      "https://auth.ombrevan.com/.well-known/openid-configuration",
-      R"({"issuer":"https://auth.ombrevan.com/",)"
-      R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
-      R"("token_endpoint":"https://auth.ombrevan.com/t",)"
-      R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
-      R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
-      R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
-      R"("jwks_uri":"https://auth.ombrevan.com/j"})");
+  AddDiscoveryResponse(factory_);
   OmbrevanSignInServiceFactory::GetForProfile(profile)->auth()->StartSignIn(
       false, "");
   env_.RunUntilIdle();

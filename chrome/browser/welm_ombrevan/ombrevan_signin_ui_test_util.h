@@ -1,9 +1,10 @@
-// Test support for the sign-in throttle and offer: a browser process with a
-// test URL loader factory and OS crypt, and profiles with the account
-// preferences in a chosen account state.
+// Test support for the sign-in service, throttle and offer: a browser process
+// with a test URL loader factory and OS crypt, profiles with the account
+// preferences in a chosen account state, and the account service's discovery.
 #ifndef CHROME_BROWSER_WELM_OMBREVAN_OMBREVAN_SIGNIN_UI_TEST_UTIL_H_
 #define CHROME_BROWSER_WELM_OMBREVAN_OMBREVAN_SIGNIN_UI_TEST_UTIL_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,20 @@ class Profile;
 class TestingPrefStore;
 
 namespace ombrevan_test {
+
+// The OS-crypt key of the tests' process.
+std::vector<uint8_t> TestOSCryptKey();
+
+// Answers the discovery of the account service at its built-in issuer, with
+// endpoints under it.
+void AddDiscoveryResponse(network::TestURLLoaderFactory& factory);
+
+// Stores "ada@example.test" in `prefs` as the account of `state`: kSignedIn
+// with tokens that last an hour, encrypted under TestOSCryptKey();
+// kNeedsSignInAgain without tokens. Other states store nothing.
+void StoreAccount(PrefService& prefs,
+                  OmbrevanAccountState state,
+                  const std::string& picture_url = "");
 
 class BrowserWithProfilesTest : public testing::Test {
  protected:
@@ -44,7 +59,6 @@ class BrowserWithProfilesTest : public testing::Test {
   network::TestURLLoaderFactory factory_;
 
  private:
-
   base::ScopedTempDir profiles_dir_;
   std::unique_ptr<TestingBrowserProcess> browser_process_;
   os_crypt_async::OSCryptAsync os_crypt_;

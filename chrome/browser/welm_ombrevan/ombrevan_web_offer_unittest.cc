@@ -316,15 +316,7 @@ TEST_F(OmbrevanWebOfferTest, DisplayNameFallsBackToEmailThenToNoName) {
 
 TEST_F(OmbrevanWebOfferTest, AcceptStartsSilentSignInForThatEmail) {
   Profile* profile = MakeProfile();
-  factory_.AddResponse(
-      "https://auth.ombrevan.com/.well-known/openid-configuration",
-      R"({"issuer":"https://auth.ombrevan.com/",)"
-      R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
-      R"("token_endpoint":"https://auth.ombrevan.com/t",)"
-      R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
-      R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
-      R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
-      R"("jwks_uri":"https://auth.ombrevan.com/j"})");
+  ombrevan_test::AddDiscoveryResponse(factory_);
   TouchSettleAndAnswer(MakeTab(profile), Reply("id-1"));
   ASSERT_EQ(window_.bubbles_.size(), 1u);
   window_.bubbles_[0]->Accept();

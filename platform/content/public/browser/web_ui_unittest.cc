@@ -134,5 +134,17 @@ TEST(WebUIDataSourceTest, LocalizedStringsFillPlaceholders) {
   EXPECT_TRUE(log.Contains("No localized string for message 900003"));
 }
 
+TEST(WebUIDataSourceTest, AddingIfMissingKeepsTheFirstText) {
+  l10n_util::AddLocalizedStringResource(900011, u"From the pack");
+  static constexpr l10n_util::LocalizedStringResource kAdded[] = {
+      {900011, u"Added"},
+      {900012, u"Added first"},
+      {900012, u"Added second"},
+  };
+  l10n_util::AddLocalizedStringResourcesIfMissing(kAdded);
+  EXPECT_EQ(l10n_util::GetStringUTF16(900011), u"From the pack");
+  EXPECT_EQ(l10n_util::GetStringUTF16(900012), u"Added first");
+}
+
 }  // namespace
 }  // namespace content

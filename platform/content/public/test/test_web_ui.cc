@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/check.h"
 #include "base/logging.h"
 #include "content/public/browser/web_ui_message_handler.h"
 
@@ -38,6 +39,7 @@ TestWebUI::~TestWebUI() = default;
 
 void TestWebUI::HandleReceivedMessage(const std::string& message,
                                       const base::Value::List& args) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = message_callbacks_.find(message);
   if (it == message_callbacks_.end()) {
     LOG(WARNING) << "Unhandled WebUI message " << message;
@@ -46,6 +48,18 @@ void TestWebUI::HandleReceivedMessage(const std::string& message,
   // The callback may register others; run a copy.
   MessageCallback callback = it->second;
   callback.Run(args);
+}
+
+bool TestWebUI::HasMessage(std::string_view message) const {
+  return message_callbacks_.find(message) != message_callbacks_.end();
+}
+
+std::vector<std::string> TestWebUI::GetMessages() const {
+  std::vector<std::string> messages;
+  for (const auto& [message, callback] : message_callbacks_) {
+    messages.push_back(message);
+  }
+  return messages;
 }
 
 void TestWebUI::DisallowJavascriptOnAllHandlers() {
@@ -60,6 +74,7 @@ WebContents* TestWebUI::GetWebContents() {
 
 void TestWebUI::AddMessageHandler(
     std::unique_ptr<WebUIMessageHandler> handler) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   handler->set_web_ui(this);
   handler->RegisterMessages();
   handlers_.push_back(std::move(handler));
@@ -67,6 +82,7 @@ void TestWebUI::AddMessageHandler(
 
 void TestWebUI::RegisterMessageCallback(std::string_view message,
                                         MessageCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   message_callbacks_.insert_or_assign(std::string(message),
                                       std::move(callback));
 }
@@ -84,6 +100,7 @@ bool TestWebUI::CanCallJavascript() {
 void TestWebUI::CallJavascriptFunctionUnsafe(
     std::string_view function_name,
     base::span<const base::ValueView> args) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto call = std::make_unique<CallData>(function_name);
   for (const base::ValueView& arg : args) {
     call->AppendArgument(ToValue(arg));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/memory/raw_ptr.h"
+#include "base/sequence_checker.h"
 #include "base/values.h"
 #include "content/public/browser/web_ui.h"
 
@@ -57,6 +58,10 @@ class TestWebUI : public WebUI {
   void HandleReceivedMessage(const std::string& message,
                              const base::Value::List& args);
 
+  bool HasMessage(std::string_view message) const;
+  // The registered messages, sorted.
+  std::vector<std::string> GetMessages() const;
+
   // What the platform does when the page reloads or goes away.
   void DisallowJavascriptOnAllHandlers();
 
@@ -84,6 +89,7 @@ class TestWebUI : public WebUI {
   raw_ptr<WebContents> web_contents_ = nullptr;
   std::map<std::string, MessageCallback, std::less<>> message_callbacks_;
   std::vector<std::unique_ptr<CallData>> call_data_;
+  SEQUENCE_CHECKER(sequence_checker_);
   // Last, so that handlers go before the callbacks bound to them.
   std::vector<std::unique_ptr<WebUIMessageHandler>> handlers_;
 };

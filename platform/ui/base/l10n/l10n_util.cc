@@ -103,4 +103,13 @@ bool HasLocalizedStringResource(int message_id) {
   return pack.messages.count(message_id) > 0;
 }
 
+void AddLocalizedStringResourcesIfMissing(
+    base::span<const LocalizedStringResource> resources) {
+  Pack& pack = GetPack();
+  std::lock_guard<std::mutex> hold(pack.lock);
+  for (const LocalizedStringResource& resource : resources) {
+    pack.messages.try_emplace(resource.message_id, resource.text);
+  }
+}
+
 }  // namespace l10n_util

@@ -8,7 +8,15 @@
 
 #include <string>
 
+#include "base/containers/span.h"
+
 namespace l10n_util {
+
+// One message a group of additions brings to the pack.
+struct LocalizedStringResource {
+  int message_id;
+  const char16_t* text;
+};
 
 // The message's text; empty (and an error logged) when the pack lacks it.
 std::u16string GetStringUTF16(int message_id);
@@ -26,6 +34,10 @@ std::string GetStringFUTF8(int message_id,
 // Adds (or replaces) a message of the pack.
 void AddLocalizedStringResource(int message_id, std::u16string text);
 bool HasLocalizedStringResource(int message_id);
+// Adds those of `resources` that the pack lacks: whoever adds a message first
+// keeps it, so groups sharing an id do not depend on their order.
+void AddLocalizedStringResourcesIfMissing(
+    base::span<const LocalizedStringResource> resources);
 
 }  // namespace l10n_util
 

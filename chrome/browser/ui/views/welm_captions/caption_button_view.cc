@@ -18,20 +18,11 @@ namespace {
 // Adds the button's messages that the pack lacks (the pill shares 2071;
 // whoever adds a text first keeps it).
 void AddCaptionButtonStrings() {
-  static const bool added = [] {
-    if (!l10n_util::HasLocalizedStringResource(
-            IDS_WELM_CAPTION_BUTTON_TURN_ON)) {
-      l10n_util::AddLocalizedStringResource(IDS_WELM_CAPTION_BUTTON_TURN_ON,
-                                            u"Turn on captions");
-    }
-    if (!l10n_util::HasLocalizedStringResource(
-            IDS_WELM_CAPTION_BUTTON_TURN_OFF)) {
-      l10n_util::AddLocalizedStringResource(IDS_WELM_CAPTION_BUTTON_TURN_OFF,
-                                            u"Turn off captions");
-    }
-    return true;
-  }();
-  (void)added;
+  static constexpr l10n_util::LocalizedStringResource kMessages[] = {
+      {IDS_WELM_CAPTION_BUTTON_TURN_ON, u"Turn on captions"},
+      {IDS_WELM_CAPTION_BUTTON_TURN_OFF, u"Turn off captions"},
+  };
+  l10n_util::AddLocalizedStringResourcesIfMissing(kMessages);
 }
 
 }  // namespace

@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/test/task_environment.h"
 #include "base/time/time.h"
-#include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
@@ -16,12 +13,9 @@
 #include "chrome/browser/ui/views/welm_captions/caption_history_view.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "chrome/browser/welm_captions/caption_history.h"
-#include "chrome/browser/welm_captions/captions_prefs.h"
-#include "chrome/test/base/testing_browser_process.h"
-#include "components/prefs/testing_pref_service.h"
+#include "chrome/browser/welm_captions/captions_test_support.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
-#include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "ui/base/clipboard/clipboard.h"
 #include "ui/base/clipboard/clipboard_buffer.h"
 #include "ui/base/l10n/l10n_util.h"
@@ -36,16 +30,9 @@ namespace {
 class CaptionHistoryPanelTest : public testing::Test {
  protected:
   CaptionHistoryPanelTest() {
-    RegisterCaptionPrefs(browser_process_.testing_local_state()->registry());
-    g_browser_process = &browser_process_;
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(dir_.CreateUniqueTempDir());
-    profile_ = std::make_unique<Profile>(dir_.GetPath(), nullptr, nullptr);
     browser_view_ = BrowserView::CreateBrowserWindow(
-        std::make_unique<Browser>(
-            Browser::CreateParams(profile_.get(), /*user_gesture=*/true)),
+        std::make_unique<Browser>(Browser::CreateParams(test_browser_.profile(),
+                                                        /*user_gesture=*/true)),
         gfx::Rect(100, 50, 1000, 700));
     browser_widget_ = browser_view_->GetWidget();
     browser_ = browser_view_->browser();
@@ -59,14 +46,11 @@ class CaptionHistoryPanelTest : public testing::Test {
     if (browser_widget_) {
       browser_widget_->CloseNow();
     }
-    profile_.reset();
-    ResetCaptionRunOnlyPrefsForTesting();
-    g_browser_process = nullptr;
   }
 
   CallCaptionsTabHelper* AddTab(const std::u16string& title) {
     auto contents = std::make_unique<content::WebContents>(
-        profile_.get(), GURL("https://meet.example/"));
+        test_browser_.profile(), GURL("https://meet.example/"));
     contents->SetTitle(title);
     CallCaptionsTabHelper::CreateForWebContents(contents.get());
     CallCaptionsTabHelper* helper =
@@ -107,9 +91,7 @@ class CaptionHistoryPanelTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  TestingBrowserProcess browser_process_;
-  base::ScopedTempDir dir_;
-  std::unique_ptr<Profile> profile_;
+  test::CaptionsTestBrowser test_browser_;
   raw_ptr<BrowserView> browser_view_ = nullptr;
   // Owns itself and the browser view; null once closed.
   raw_ptr<views::Widget> browser_widget_ = nullptr;

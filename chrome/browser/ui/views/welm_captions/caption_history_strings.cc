@@ -5,31 +5,18 @@
 namespace welm_captions {
 
 void AddCaptionHistoryStrings() {
-  static const bool added = [] {
-    struct Message {
-      int id;
-      const char16_t* text;
-    };
-    static constexpr Message kMessages[] = {
-        {IDS_WELM_CAPTION_HISTORY_TITLE, u"Captions \u2014 $1"},
-        {IDS_WELM_CAPTION_HISTORY_COPY, u"Copy"},
-        {IDS_WELM_CAPTION_HISTORY_CLOSE, u"Close caption history"},
-        {IDS_WELM_CAPTION_HISTORY_CAPTIONS_OFF,
-         u"Captions are off in this tab. Turn them on to add to the history."},
-        {IDS_WELM_CAPTION_HISTORY_TRIMMED, u"Older captions were removed."},
-        {IDS_WELM_CAPTION_HISTORY_NEW_STREAM, u"New audio"},
-        {IDS_WELM_CAPTION_HISTORY_RESUMED, u"Captions resumed"},
-        {IDS_WELM_CAPTION_HISTORY_UNSEEN, u"$1 new \u2193"},
-    };
-    // A text already in the pack is kept.
-    for (const Message& message : kMessages) {
-      if (!l10n_util::HasLocalizedStringResource(message.id)) {
-        l10n_util::AddLocalizedStringResource(message.id, message.text);
-      }
-    }
-    return true;
-  }();
-  (void)added;
+  static constexpr l10n_util::LocalizedStringResource kMessages[] = {
+      {IDS_WELM_CAPTION_HISTORY_TITLE, u"Captions \u2014 $1"},
+      {IDS_WELM_CAPTION_HISTORY_COPY, u"Copy"},
+      {IDS_WELM_CAPTION_HISTORY_CLOSE, u"Close caption history"},
+      {IDS_WELM_CAPTION_HISTORY_CAPTIONS_OFF,
+       u"Captions are off in this tab. Turn them on to add to the history."},
+      {IDS_WELM_CAPTION_HISTORY_TRIMMED, u"Older captions were removed."},
+      {IDS_WELM_CAPTION_HISTORY_NEW_STREAM, u"New audio"},
+      {IDS_WELM_CAPTION_HISTORY_RESUMED, u"Captions resumed"},
+      {IDS_WELM_CAPTION_HISTORY_UNSEEN, u"$1 new \u2193"},
+  };
+  l10n_util::AddLocalizedStringResourcesIfMissing(kMessages);
 }
 
 }  // namespace welm_captions

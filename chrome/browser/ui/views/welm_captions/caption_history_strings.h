@@ -16,7 +16,7 @@ inline constexpr int IDS_WELM_CAPTION_HISTORY_RESUMED = 2118;
 // $1 is the number of captions below the visible part.
 inline constexpr int IDS_WELM_CAPTION_HISTORY_UNSEEN = 2119;
 
-// Adds the messages above that the pack lacks; later calls do nothing.
+// Adds the messages above that the pack lacks.
 void AddCaptionHistoryStrings();
 
 }  // namespace welm_captions

@@ -61,27 +61,25 @@ CallCaptionsTabHelper* HelperOf(content::WebContents* web_contents) {
                       : nullptr;
 }
 
+// The packs that translating `tab`'s captions to the chosen target needs.
+std::vector<int32_t> TranslationPacksOf(const CallCaptionsTabHelper* tab) {
+  return PacksForTranslation(tab->language_state(),
+                             TranslationTargetIndex(GetCaptionTranslateTo(
+                                 LocalState(), tab->off_the_record())));
+}
+
 bool HasHistory(const CallCaptionsTabHelper* tab) {
   return !tab->history().empty() || !tab->history().draft_text().empty();
 }
 
-bool MacSpeechUsable() {
-  const AppleSpeechLibrary* library = AppleSpeechLibrary::Get();
-  return library && library->available && library->available() == 1;
-}
-
-// The target index of "welm.captions.translate_to" as PacksForTranslation
-// takes it.
-int TranslationTargetIndex(const std::string& value) {
-  if (value.empty()) {
-    return 0;
+void AddToLine(CaptionLineBuffer& line,
+               bool is_final,
+               const std::string& text) {
+  if (is_final) {
+    line.AppendFinal(text);
+  } else {
+    line.SetDraft(text);
   }
-  for (int i = 1; i < 4; ++i) {
-    if (value == kCaptionTranslationTargets[i]) {
-      return i + 1;
-    }
-  }
-  return 1;
 }
 
 std::u16string Megabytes(int64_t bytes) {
@@ -611,11 +609,7 @@ void CaptionPillController::OnCaptionText(content::WebContents* tab,
       !pill_tab_->EffectiveShowIn().empty()) {
     return;
   }
-  if (is_final) {
-    caption_line_.AppendFinal(text);
-  } else {
-    caption_line_.SetDraft(text);
-  }
+  AddToLine(caption_line_, is_final, text);
   status_text_.clear();
   RefreshCaptionText();
 }
@@ -666,19 +660,11 @@ void CaptionPillController::OnCaptionRendered(content::WebContents* tab,
     return;
   }
   if (!pill_tab->EffectiveShowIn().empty()) {
-    if (is_final) {
-      caption_line_.AppendFinal(shown);
-    } else {
-      caption_line_.SetDraft(shown);
-    }
+    AddToLine(caption_line_, is_final, shown);
   }
   translation_failed_ = translation_failed;
   if (pill_tab->translation_on() && !translation_failed) {
-    if (is_final) {
-      translation_line_.AppendFinal(translation);
-    } else {
-      translation_line_.SetDraft(translation);
-    }
+    AddToLine(translation_line_, is_final, translation);
   }
   status_text_.clear();
   RefreshCaptionText();
@@ -700,9 +686,7 @@ void CaptionPillController::ToggleTranslation() {
   if (tab->translation_on()) {
     SwitchTranslation(tab, false);
   } else {
-    std::vector<int32_t> packs = PacksForTranslation(
-        tab->language_state(), TranslationTargetIndex(GetCaptionTranslateTo(
-                                   LocalState(), tab->off_the_record())));
+    std::vector<int32_t> packs = TranslationPacksOf(tab);
     if (!AllReady(packs)) {
       StartModelSetup(/*for_captions=*/false, /*enable_when_ready=*/true,
                       std::move(packs));
@@ -730,7 +714,8 @@ void CaptionPillController::ShowLanguageMenu(views::View* anchor) {
                     l10n_util::GetStringUTF16(IDS_WELM_CAPTIONS_CTL_AUTOMATIC),
                     /*group_id=*/0);
   const std::vector<std::string> all_languages = CaptionLanguageList(true);
-  for (const std::string& code : CaptionLanguageList(MacSpeechUsable())) {
+  for (const std::string& code :
+       CaptionLanguageList(AppleSpeechLibrary::IsUsable())) {
     const auto index =
         std::find(all_languages.begin(), all_languages.end(), code) -
         all_languages.begin();
@@ -931,9 +916,7 @@ void CaptionPillController::ExecuteCommand(int command_id, int event_flags) {
     tab->SetTranslateTo(
         kCaptionTranslationTargets[command_id - kCommandFirstTarget]);
     if (tab->translation_on()) {
-      std::vector<int32_t> packs = PacksForTranslation(
-          tab->language_state(), TranslationTargetIndex(GetCaptionTranslateTo(
-                                     LocalState(), tab->off_the_record())));
+      std::vector<int32_t> packs = TranslationPacksOf(tab);
       if (!AllReady(packs)) {
         StartModelSetup(/*for_captions=*/false, /*enable_when_ready=*/false,
                         std::move(packs));

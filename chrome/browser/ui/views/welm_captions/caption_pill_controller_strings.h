@@ -53,7 +53,7 @@ inline constexpr int IDS_WELM_CAPTIONS_CTL_INSTALLING_SPEECH = 2120;
 inline constexpr int IDS_WELM_CAPTIONS_CTL_OS_TRANSLATION_MISSING = 2121;
 inline constexpr int IDS_WELM_CAPTIONS_CTL_SHORT_NOTICE_INSTALL = 2122;
 
-// Adds the messages above to the resource pack; later calls do nothing.
+// Adds the messages above that the pack lacks.
 void AddCaptionPillControllerStrings();
 
 }  // namespace welm_captions

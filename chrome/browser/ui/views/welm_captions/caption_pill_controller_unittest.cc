@@ -5,21 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "base/command_line.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/memory/raw_ptr.h"
-#include "base/memory/scoped_refptr.h"
-#include "base/run_loop.h"
 #include "base/scoped_observation.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
 #include "chrome/browser/platform_util.h"
-#include "chrome/browser/profiles/profile.h"
-#include "chrome/browser/speech/chrome_speech_recognition_service.h"
-#include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/views/frame/browser_view.h"
@@ -32,9 +26,8 @@
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/caption_translation_routing.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
-#include "components/prefs/testing_pref_service.h"
+#include "chrome/browser/welm_captions/captions_test_support.h"
 #include "content/public/browser/web_contents.h"
-#include "crypto/sha2.h"
 #include "gtest/gtest.h"
 #include "services/network/test/test_url_loader_factory.h"
 #include "ui/base/l10n/l10n_util.h"
@@ -54,32 +47,6 @@ namespace {
 
 constexpr char kModelsUrl[] = "https://models.example/captions/";
 
-class TestBrowserProcess : public BrowserProcess {
- public:
-  TestBrowserProcess() { RegisterCaptionPrefs(local_state_.registry()); }
-  PrefService* local_state() override { return &local_state_; }
-  scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory()
-      override {
-    return nullptr;
-  }
-  const char* GetApplicationLocale() override { return "en"; }
-
-  TestingPrefServiceSimple& prefs() { return local_state_; }
-
- private:
-  TestingPrefServiceSimple local_state_;
-};
-
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex.push_back(kDigits[c >> 4]);
-    hex.push_back(kDigits[c & 0xf]);
-  }
-  return hex;
-}
-
 // One file per pack, sized so that the pack of id `i` has (i + 1) * 1.5 MB.
 std::string PackContents(int32_t pack) {
   return std::string(static_cast<size_t>(pack + 1) * 1'500'000,
@@ -91,18 +58,11 @@ std::string PackFileName(int32_t pack) {
 }
 
 std::vector<ModelPackManifest> TestManifest() {
-  const char* names[] = {"captions", "to_english", "from_english",
-                         "language_id"};
-  std::vector<ModelPackManifest> manifest;
+  std::vector<std::vector<test::TestModelFile>> packs;
   for (int32_t id = 0; id < 4; ++id) {
-    const std::string contents = PackContents(id);
-    manifest.emplace_back(
-        id, names[id],
-        std::vector<ModelFileManifest>{
-            {PackFileName(id), static_cast<int64_t>(contents.size()),
-             Hex(crypto::SHA256HashString(contents))}});
+    packs.push_back({{PackFileName(id), PackContents(id)}});
   }
-  return manifest;
+  return test::ManifestOf(packs);
 }
 
 std::u16string Message(int id) {
@@ -112,13 +72,7 @@ std::u16string Message(int id) {
 class CaptionPillControllerTest : public testing::Test {
  protected:
   CaptionPillControllerTest() {
-    g_browser_process = &browser_process_;
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(dir_.CreateUniqueTempDir());
     EXPECT_TRUE(models_.CreateUniqueTempDir());
-    profile_ = std::make_unique<Profile>(dir_.GetPath(), nullptr, nullptr);
     platform_util::ResetLastOpenedExternalUrlForTesting();
   }
 
@@ -127,12 +81,6 @@ class CaptionPillControllerTest : public testing::Test {
     CaptionPillController::SetModelStoreForTesting(nullptr);
     store_.reset();
     task_environment_.RunUntilIdle();
-    speech::ChromeSpeechRecognitionService::DestroyForProfile(profile_.get());
-    speech::SpeechRecognitionClientBrowserInterface::DestroyForProfile(
-        profile_.get());
-    profile_.reset();
-    ResetCaptionRunOnlyPrefsForTesting();
-    g_browser_process = nullptr;
   }
 
   // A store over the test manifest whose packs in `ready` are on disk.
@@ -141,20 +89,18 @@ class CaptionPillControllerTest : public testing::Test {
     for (int32_t pack : ready) {
       const base::FilePath path = models_.GetPath().Append(PackFileName(pack));
       ASSERT_TRUE(base::WriteFile(path, PackContents(pack)));
-      std::string marker =
-          PackFileName(pack) + " " + manifest[pack].files[0].sha256 + "\n";
       ASSERT_TRUE(base::WriteFile(
-          models_.GetPath().Append(".ready-" + manifest[pack].name), marker));
+          models_.GetPath().Append(".ready-" + manifest[pack].name),
+          test::ReadyMarker(manifest[pack])));
     }
-    store_ = std::make_unique<CaptionModelStore>(
-        models_.GetPath(), url_loader_factory_.GetSafeWeakWrapper(),
-        GURL(kModelsUrl), manifest, TRAFFIC_ANNOTATION_FOR_TESTS, nullptr);
+    store_ = test::CreateTestModelStore(
+        models_.GetPath(), GURL(kModelsUrl), manifest,
+        url_loader_factory_.GetSafeWeakWrapper());
     CaptionPillController::SetModelStoreForTesting(store_.get());
-    for (int32_t pack = 0; pack < 4; ++pack) {
-      while (store_->GetState(pack) == kPackNotScanned) {
-        task_environment_.RunUntilIdle();
-      }
-    }
+    test::WaitUntilScanned(
+        store_.get(),
+        base::BindRepeating(&base::test::TaskEnvironment::RunUntilIdle,
+                            base::Unretained(&task_environment_)));
     for (int32_t pack : ready) {
       ASSERT_EQ(store_->GetState(pack), kPackReady);
     }
@@ -187,8 +133,8 @@ class CaptionPillControllerTest : public testing::Test {
     if (!store_) {
       CreateStore({0, 1, 2, 3});
     }
-    auto browser = std::make_unique<Browser>(
-        Browser::CreateParams(Browser::TYPE_NORMAL, profile_.get(), true));
+    auto browser = std::make_unique<Browser>(Browser::CreateParams(
+        Browser::TYPE_NORMAL, test_browser_.profile(), true));
     browser_ = browser.get();
     browser_view_ = BrowserView::CreateBrowserWindow(std::move(browser));
     browser_view_->GetWidget()->Show();
@@ -214,7 +160,7 @@ class CaptionPillControllerTest : public testing::Test {
   }
   content::WebContents* AddTabTo(Browser* browser, bool foreground) {
     auto contents = std::make_unique<content::WebContents>(
-        profile_.get(), GURL("https://meet.example/"));
+        test_browser_.profile(), GURL("https://meet.example/"));
     CallCaptionsTabHelper::CreateForWebContents(contents.get());
     CaptionTranslationRouting::CreateFor(
         CallCaptionsTabHelper::FromWebContents(contents.get()));
@@ -238,6 +184,21 @@ class CaptionPillControllerTest : public testing::Test {
     EXPECT_TRUE(Helper(tab)->enabled());
     return tab;
   }
+  // A window with its controller started and one tab in a call.
+  content::WebContents* StartWithCallTab() {
+    OpenWindow();
+    content::WebContents* tab = AddTab();
+    SetInCall(tab, true);
+    StartController();
+    return tab;
+  }
+  // The same with captions on in that tab.
+  content::WebContents* StartWithCaptionedTab() {
+    OpenWindow();
+    content::WebContents* tab = CaptionedTab();
+    StartController();
+    return tab;
+  }
 
   bool PillShown() const {
     return controller_->pill_widget() &&
@@ -256,15 +217,13 @@ class CaptionPillControllerTest : public testing::Test {
         ->GetBoundsInScreen();
   }
   void SetShowButton(bool show) {
-    browser_process_.prefs().SetBoolean(kCaptionShowButtonPref, show);
+    test_browser_.local_state()->SetBoolean(kCaptionShowButtonPref, show);
   }
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  TestBrowserProcess browser_process_;
-  base::ScopedTempDir dir_;
+  test::CaptionsTestBrowser test_browser_;
   base::ScopedTempDir models_;
-  std::unique_ptr<Profile> profile_;
   network::TestURLLoaderFactory url_loader_factory_;
   std::unique_ptr<CaptionModelStore> store_;
   // All three owned by the browser window's widget.
@@ -311,8 +270,8 @@ TEST_F(CaptionPillControllerTest, PillFollowsTheCaptionedTab) {
 
 TEST_F(CaptionPillControllerTest, TabsOpenedBeforeTheWindow) {
   CreateStore({0, 1, 2, 3});
-  auto browser = std::make_unique<Browser>(
-      Browser::CreateParams(Browser::TYPE_NORMAL, profile_.get(), true));
+  auto browser = std::make_unique<Browser>(Browser::CreateParams(
+      Browser::TYPE_NORMAL, test_browser_.profile(), true));
   content::WebContents* tab = AddTabTo(browser.get(), true);
   SetInCall(tab, true);
   Helper(tab)->SetEnabled(true);
@@ -346,9 +305,7 @@ TEST_F(CaptionPillControllerTest, ActiveTabWinsOverBackgroundTab) {
 }
 
 TEST_F(CaptionPillControllerTest, DraggingStopsAtTheEdges) {
-  OpenWindow();
-  CaptionedTab();
-  StartController();
+  StartWithCaptionedTab();
   ASSERT_TRUE(PillShown());
   const gfx::Rect area = ContentsBounds();
   const gfx::Rect home = controller_->pill_widget()->GetWindowBoundsInScreen();
@@ -373,9 +330,7 @@ TEST_F(CaptionPillControllerTest, DraggingStopsAtTheEdges) {
 }
 
 TEST_F(CaptionPillControllerTest, HistoryPanelNarrowsThePillArea) {
-  OpenWindow();
-  content::WebContents* tab = CaptionedTab();
-  StartController();
+  content::WebContents* tab = StartWithCaptionedTab();
   Helper(tab)->history().AddFinal("hello there");
   Helper(tab)->NotifyHistoryChanged();
   const int centre_before =
@@ -412,9 +367,7 @@ TEST_F(CaptionPillControllerTest, HistoryPanelNarrowsThePillArea) {
 }
 
 TEST_F(CaptionPillControllerTest, HistoryPanelFollowsTheCaptionedTab) {
-  OpenWindow();
-  content::WebContents* first = CaptionedTab();
-  StartController();
+  content::WebContents* first = StartWithCaptionedTab();
   Helper(first)->history().AddFinal("first words");
   Helper(first)->NotifyHistoryChanged();
   controller_->ToggleHistory();
@@ -466,9 +419,7 @@ TEST_F(CaptionPillControllerTest, ButtonFollowsMediaActivity) {
 }
 
 TEST_F(CaptionPillControllerTest, WindowResizeMovesButtonAndPill) {
-  OpenWindow();
-  CaptionedTab();
-  StartController();
+  StartWithCaptionedTab();
   ASSERT_TRUE(ButtonShown() && PillShown());
   browser_view_->GetWidget()->SetBounds(gfx::Rect(100, 50, 900, 600));
   const gfx::Rect area = ContentsBounds();
@@ -485,10 +436,7 @@ TEST_F(CaptionPillControllerTest, WindowResizeMovesButtonAndPill) {
 }
 
 TEST_F(CaptionPillControllerTest, CoveringPopupHidesTheButton) {
-  OpenWindow();
-  content::WebContents* tab = AddTab();
-  SetInCall(tab, true);
-  StartController();
+  StartWithCallTab();
   ASSERT_TRUE(ButtonShown());
   const gfx::Rect button =
       controller_->button_widget()->GetWindowBoundsInScreen();
@@ -509,10 +457,7 @@ TEST_F(CaptionPillControllerTest, CoveringPopupHidesTheButton) {
 }
 
 TEST_F(CaptionPillControllerTest, ButtonTogglesCaptions) {
-  OpenWindow();
-  content::WebContents* tab = AddTab();
-  SetInCall(tab, true);
-  StartController();
+  content::WebContents* tab = StartWithCallTab();
   ASSERT_TRUE(ButtonShown());
   EXPECT_FALSE(Helper(tab)->enabled());
 
@@ -535,10 +480,7 @@ TEST_F(CaptionPillControllerTest, ButtonTogglesCaptions) {
 
 TEST_F(CaptionPillControllerTest, FirstRunAsksBeforeDownloading) {
   CreateStore({});
-  OpenWindow();
-  content::WebContents* tab = AddTab();
-  SetInCall(tab, true);
-  StartController();
+  content::WebContents* tab = StartWithCallTab();
 
   controller_->OnButtonPressed();
   EXPECT_FALSE(Helper(tab)->enabled());
@@ -582,10 +524,7 @@ TEST_F(CaptionPillControllerTest, FirstRunAsksBeforeDownloading) {
 
 TEST_F(CaptionPillControllerTest, DownloadFromSettingsEndsTheConsentRow) {
   CreateStore({});
-  OpenWindow();
-  content::WebContents* tab = AddTab();
-  SetInCall(tab, true);
-  StartController();
+  StartWithCallTab();
   controller_->OnButtonPressed();
   ASSERT_TRUE(controller_->consent_pending());
 
@@ -608,10 +547,7 @@ TEST_F(CaptionPillControllerTest, FailedPackRetriesEveryPackAndCancelStopsAll) {
   // Language identification is on disk, so no consent is asked; a declared
   // Hindi needs the captions pack too.
   CreateStore({3});
-  OpenWindow();
-  content::WebContents* tab = AddTab();
-  SetInCall(tab, true);
-  StartController();
+  content::WebContents* tab = StartWithCallTab();
   Helper(tab)->SetDeclaredLanguage("hi");
 
   controller_->OnButtonPressed();
@@ -641,9 +577,7 @@ TEST_F(CaptionPillControllerTest, FailedPackRetriesEveryPackAndCancelStopsAll) {
 
 TEST_F(CaptionPillControllerTest, TranslationWaitsForItsPacks) {
   CreateStore({0, 3});
-  OpenWindow();
-  content::WebContents* tab = CaptionedTab();
-  StartController();
+  content::WebContents* tab = StartWithCaptionedTab();
   Helper(tab)->SetDeclaredLanguage("hi");
   ASSERT_EQ(Helper(tab)->language_state().route,
             CallLanguageState::kRouteOwnRecognizer);
@@ -677,9 +611,7 @@ TEST_F(CaptionPillControllerTest, TranslationWaitsForItsPacks) {
 }
 
 TEST_F(CaptionPillControllerTest, LanguageMenuEntries) {
-  OpenWindow();
-  content::WebContents* tab = CaptionedTab();
-  StartController();
+  content::WebContents* tab = StartWithCaptionedTab();
   Helper(tab)->SetDeclaredLanguage("ta");
   controller_->ShowLanguageMenu(pill()->language_button_for_testing());
   ui::SimpleMenuModel* menu = controller_->language_menu();
@@ -733,9 +665,7 @@ TEST_F(CaptionPillControllerTest, LanguageMenuEntries) {
 }
 
 TEST_F(CaptionPillControllerTest, CaptionTextReachesTheBox) {
-  OpenWindow();
-  content::WebContents* tab = CaptionedTab();
-  StartController();
+  content::WebContents* tab = StartWithCaptionedTab();
   Helper(tab)->SetDeclaredLanguage("hi");
   WelmCaptionBoxView* box = pill()->box();
   EXPECT_EQ(box->top_label_for_testing()->GetText(),
@@ -763,9 +693,7 @@ TEST_F(CaptionPillControllerTest, CaptionTextReachesTheBox) {
 }
 
 TEST_F(CaptionPillControllerTest, FailedTranslationShowsItsNotice) {
-  OpenWindow();
-  content::WebContents* tab = CaptionedTab();
-  StartController();
+  content::WebContents* tab = StartWithCaptionedTab();
   Helper(tab)->SetDeclaredLanguage("hi");
   controller_->ToggleTranslation();
   ASSERT_TRUE(Helper(tab)->translation_on());
@@ -781,9 +709,7 @@ TEST_F(CaptionPillControllerTest, FailedTranslationShowsItsNotice) {
 
 TEST_F(CaptionPillControllerTest, IndicLanguageWithoutCaptionsPackDownloadsIt) {
   CreateStore({3});
-  OpenWindow();
-  content::WebContents* tab = CaptionedTab();
-  StartController();
+  content::WebContents* tab = StartWithCaptionedTab();
 
   // The recogniser settles on Hindi, whose own models are not here yet.
   Helper(tab)->OnLanguageIdentified("hi", false);
@@ -799,9 +725,7 @@ TEST_F(CaptionPillControllerTest, IndicLanguageWithoutCaptionsPackDownloadsIt) {
 }
 
 TEST_F(CaptionPillControllerTest, NoticeOpensLanguageSettingsOrTheMenu) {
-  OpenWindow();
-  content::WebContents* tab = CaptionedTab();
-  StartController();
+  content::WebContents* tab = StartWithCaptionedTab();
   Helper(tab)->SetDeclaredLanguage("xx");
   views::MdTextButton* anchor = pill()->notice_button_for_testing();
   ASSERT_TRUE(anchor->GetVisible());
@@ -846,9 +770,7 @@ class WindowTeardown : public views::WidgetObserver {
 };
 
 TEST_F(CaptionPillControllerTest, BrowserWindowGoesAway) {
-  OpenWindow();
-  content::WebContents* tab = CaptionedTab();
-  StartController();
+  content::WebContents* tab = StartWithCaptionedTab();
   Helper(tab)->history().AddFinal("words");
   Helper(tab)->NotifyHistoryChanged();
   controller_->ToggleHistory();
@@ -865,9 +787,9 @@ TEST_F(CaptionPillControllerTest, BrowserWindowGoesAway) {
 // Only normal windows get a controller.
 TEST_F(CaptionPillControllerTest, PopupWindowHasNoController) {
   CreateStore({});
-  BrowserView* popup =
-      BrowserView::CreateBrowserWindow(std::make_unique<Browser>(
-          Browser::CreateParams(Browser::TYPE_POPUP, profile_.get(), true)));
+  BrowserView* popup = BrowserView::CreateBrowserWindow(
+      std::make_unique<Browser>(Browser::CreateParams(
+          Browser::TYPE_POPUP, test_browser_.profile(), true)));
   EXPECT_EQ(popup->caption_pill_controller(), nullptr);
   popup->GetWidget()->CloseNow();
 }

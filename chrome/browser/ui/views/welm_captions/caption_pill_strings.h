@@ -18,7 +18,7 @@ inline constexpr int IDS_WELM_CAPTION_PILL_DECLINE = 2109;
 inline constexpr int IDS_WELM_CAPTION_PILL_HISTORY = 2110;
 inline constexpr int IDS_WELM_CAPTION_PILL_UNAVAILABLE = 2111;
 
-// Adds the messages above that the pack lacks; later calls do nothing.
+// Adds the messages above that the pack lacks.
 void AddCaptionPillStrings();
 
 }  // namespace welm_captions

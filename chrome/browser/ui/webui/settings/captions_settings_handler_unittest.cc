@@ -14,41 +14,22 @@
 #include "base/scoped_observation.h"
 #include "base/test/scoped_log_capture.h"
 #include "base/test/task_environment.h"
-#include "chrome/browser/browser_process.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
-#include "chrome/test/base/testing_browser_process.h"
-#include "components/prefs/testing_pref_service.h"
+#include "chrome/browser/welm_captions/captions_test_support.h"
 #include "content/public/test/test_web_ui.h"
-#include "crypto/sha2.h"
 #include "gtest/gtest.h"
-#include "services/network/network_url_loader_factory.h"
 #include "test/test_http_server.h"
 
 namespace settings {
 namespace {
 
 using welm_captions::CaptionModelStore;
-using welm_captions::ModelFileManifest;
 using welm_captions::ModelPackManifest;
+using TestFile = welm_captions::test::TestModelFile;
 
 constexpr char kBasePath[] = "/models/captions/v1/";
 constexpr char kModelsEvent[] = "welm-caption-models-changed";
-
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex.push_back(kDigits[c >> 4]);
-    hex.push_back(kDigits[c & 0xf]);
-  }
-  return hex;
-}
-
-struct TestFile {
-  std::string path;
-  std::string contents;
-};
 
 // The four packs in table order, small; "language_id" is large enough for its
 // progress to cross two megabytes.
@@ -89,78 +70,38 @@ class ChangeWaiter : public CaptionModelStore::Observer {
 
 class CaptionsSettingsHandlerTest : public testing::Test {
  protected:
-  CaptionsSettingsHandlerTest() : packs_(TestPacks()) {
-    welm_captions::ResetCaptionRunOnlyPrefsForTesting();
-    welm_captions::RegisterCaptionPrefs(
-        browser_process_.testing_local_state()->registry());
-    g_browser_process = &browser_process_;
+  CaptionsSettingsHandlerTest()
+      : packs_(TestPacks()),
+        manifest_(welm_captions::test::ManifestOf(packs_)) {
     EXPECT_TRUE(models_.CreateUniqueTempDir());
-    EXPECT_TRUE(server_root_.CreateUniqueTempDir());
-    const char* names[] = {"captions", "to_english", "from_english",
-                           "language_id"};
-    for (size_t i = 0; i < packs_.size(); ++i) {
-      std::vector<ModelFileManifest> files;
-      for (const TestFile& file : packs_[i]) {
-        files.push_back({file.path, static_cast<int64_t>(file.contents.size()),
-                         Hex(crypto::SHA256HashString(file.contents))});
-        WriteUnder(server_root_.GetPath().Append(kBasePath + 1), file.path,
-                   file.contents);
-      }
-      manifest_.emplace_back(static_cast<int32_t>(i), names[i],
-                             std::move(files));
-    }
+    server_.ServePacks(packs_);
   }
   ~CaptionsSettingsHandlerTest() override {
     web_ui_.reset();
     store_.reset();
     task_environment_.RunUntilIdle();
-    g_browser_process = nullptr;
-    welm_captions::ResetCaptionRunOnlyPrefsForTesting();
-  }
-
-  static void WriteUnder(const base::FilePath& root,
-                         const std::string& path,
-                         const std::string& contents) {
-    const base::FilePath full = root.Append(path);
-    ASSERT_TRUE(base::CreateDirectory(full.DirName()));
-    ASSERT_TRUE(base::WriteFile(full, contents));
   }
 
   // Puts pack `pack`'s files in the models directory, so the scan finds it
   // ready.
   void PlacePack(int32_t pack) {
     for (const TestFile& file : packs_[pack]) {
-      WriteUnder(models_.GetPath(), file.path, file.contents);
+      welm_captions::test::WriteFileUnder(models_.GetPath(), file.path,
+                                          file.contents);
     }
-  }
-
-  void StartServer(std::vector<welm::test::TestHttpServer::Route> routes = {}) {
-    server_ = std::make_unique<welm::test::TestHttpServer>();
-    server_->ServeFilesFrom(server_root_.GetPath());
-    for (auto& route : routes) {
-      server_->AddRoute(std::move(route));
-    }
-    ASSERT_TRUE(server_->Start());
   }
 
   // The store and a page with the handler; the scan is left running.
   void CreateStoreAndPage() {
-    store_ = std::make_unique<CaptionModelStore>(
-        models_.GetPath(),
-        base::MakeRefCounted<network::NetworkURLLoaderFactory>(),
-        server_ ? server_->GetURL(kBasePath) : GURL("http://127.0.0.1:1/"),
-        manifest_, TRAFFIC_ANNOTATION_FOR_TESTS, nullptr);
+    store_ = welm_captions::test::CreateTestModelStore(
+        models_.GetPath(), server_.base_url(), manifest_);
     web_ui_ = std::make_unique<content::TestWebUI>();
     web_ui_->AddMessageHandler(
         std::make_unique<CaptionsSettingsHandler>(store_.get()));
   }
 
   void WaitUntilScanned() {
-    for (const ModelPackManifest& pack : manifest_) {
-      while (store_->GetState(pack.id) == welm_captions::kPackNotScanned) {
-        base::RunLoop().RunUntilIdle();
-      }
-    }
+    welm_captions::test::WaitUntilScanned(store_.get());
   }
 
   void WaitFor(int32_t pack, int32_t state) {
@@ -225,12 +166,11 @@ class CaptionsSettingsHandlerTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  TestingBrowserProcess browser_process_;
+  welm_captions::test::ScopedCaptionsBrowserProcess browser_process_;
   std::vector<std::vector<TestFile>> packs_;
   std::vector<ModelPackManifest> manifest_;
   base::ScopedTempDir models_;
-  base::ScopedTempDir server_root_;
-  std::unique_ptr<welm::test::TestHttpServer> server_;
+  welm_captions::test::TestModelServer server_{kBasePath};
   std::unique_ptr<CaptionModelStore> store_;
   std::unique_ptr<content::TestWebUI> web_ui_;
 };
@@ -274,7 +214,7 @@ TEST_F(CaptionsSettingsHandlerTest, ModelsDataFollowsTheStore) {
 }
 
 TEST_F(CaptionsSettingsHandlerTest, DownloadShowsProgressThenReady) {
-  StartServer();
+  server_.Start();
   CreateStoreAndPage();
   WaitUntilScanned();
   Request("getWelmCaptionModels");
@@ -304,11 +244,8 @@ TEST_F(CaptionsSettingsHandlerTest, DownloadShowsProgressThenReady) {
 }
 
 TEST_F(CaptionsSettingsHandlerTest, CancelOnlyWhileDownloading) {
-  welm::test::TestHttpServer::Route stall;
-  stall.path = std::string(kBasePath) + "lid/l1.bin";
-  stall.body = packs_[3][0].contents;
-  stall.stall_after_bytes = 1500000;
-  StartServer({stall});
+  server_.Start(
+      {server_.StalledRoute("lid/l1.bin", packs_[3][0].contents, 1500000)});
   CreateStoreAndPage();
   WaitUntilScanned();
   Request("getWelmCaptionModels");
@@ -395,7 +332,7 @@ TEST_F(CaptionsSettingsHandlerTest, EventsOnlyWhileThePageListens) {
 
 // Wrong or missing arguments are refused with a warning and change nothing.
 TEST_F(CaptionsSettingsHandlerTest, BadArgumentsAreRefused) {
-  StartServer();
+  server_.Start();
   CreateStoreAndPage();
   WaitUntilScanned();
   local_state()->SetString(welm_captions::kCaptionShowInPref, "ta");
@@ -437,7 +374,7 @@ TEST_F(CaptionsSettingsHandlerTest, BadArgumentsAreRefused) {
   EXPECT_TRUE(local_state()->GetBoolean(welm_captions::kCaptionShowButtonPref));
   EXPECT_EQ(local_state()->GetString(welm_captions::kCaptionTranslateToPref),
             "en");
-  EXPECT_TRUE(server_->GetRequests().empty());
+  EXPECT_TRUE(server_.server()->GetRequests().empty());
 }
 
 TEST_F(CaptionsSettingsHandlerTest, ChoicesAreTheStoredValues) {

@@ -21,8 +21,6 @@ namespace {
 
 constexpr char kEvent[] = "ombrevan-account-changed";
 constexpr char kPictureUrl[] = "https://img1.ombrevanusercontent.com/p.png";
-constexpr char kDiscoveryUrl[] =
-    "https://auth.ombrevan.com/.well-known/openid-configuration";
 
 class OmbrevanAccountHandlerTest
     : public ombrevan_test::BrowserWithProfilesTest {
@@ -93,18 +91,6 @@ class OmbrevanAccountHandlerTest
     return std::string(png->begin(), png->end());
   }
 
-  void AddDiscovery() {
-    factory_.AddResponse(
-        kDiscoveryUrl,
-        R"({"issuer":"https://auth.ombrevan.com/",)"
-        R"("authorization_endpoint":"https://auth.ombrevan.com/a",)"
-        R"("token_endpoint":"https://auth.ombrevan.com/t",)"
-        R"("userinfo_endpoint":"https://auth.ombrevan.com/u",)"
-        R"("revocation_endpoint":"https://auth.ombrevan.com/r",)"
-        R"("end_session_endpoint":"https://auth.ombrevan.com/e",)"
-        R"("jwks_uri":"https://auth.ombrevan.com/j"})");
-  }
-
   std::vector<std::unique_ptr<content::TestWebUI>> pages_;
 };
 
@@ -144,7 +130,7 @@ TEST_F(OmbrevanAccountHandlerTest, NoServiceMeansNotAvailable) {
 TEST_F(OmbrevanAccountHandlerTest, SignInOpensTheAuthorizationPage) {
   Profile* profile = MakeProfile();
   content::TestWebUI* page = OpenPage(profile);
-  AddDiscovery();
+  ombrevan_test::AddDiscoveryResponse(factory_);
   Send(page, "ombrevanSignIn");
   env_.RunUntilIdle();
   ASSERT_EQ(GetOpenedTabs().size(), 1u);
@@ -178,7 +164,7 @@ TEST_F(OmbrevanAccountHandlerTest, SignOutArguments) {
       {"missing", base::Value::List(), false},
       {"not a boolean", base::Value::List().Append("true"), false},
   };
-  AddDiscovery();
+  ombrevan_test::AddDiscoveryResponse(factory_);
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearOpenedTabsForTesting();

@@ -5,14 +5,9 @@
 namespace settings {
 namespace {
 
-struct Message {
-  int id;
-  const char16_t* text;
-};
-
 // English, the pack's only locale. $n are filled by the strings provider or,
 // for the labels that count, by the page.
-constexpr Message kMessages[] = {
+constexpr l10n_util::LocalizedStringResource kMessages[] = {
     // Welm's labels of the settings page.
     {6403, u"Search"},
     {6404, u"Privacy"},
@@ -141,16 +136,8 @@ constexpr Message kMessages[] = {
 }  // namespace
 
 void AddWelmSettingsStringResources() {
-  static const bool added = [] {
-    // A text already in the pack is kept.
-    for (const Message& message : kMessages) {
-      if (!l10n_util::HasLocalizedStringResource(message.id)) {
-        l10n_util::AddLocalizedStringResource(message.id, message.text);
-      }
-    }
-    return true;
-  }();
-  (void)added;
+  // A text already in the pack is kept.
+  l10n_util::AddLocalizedStringResourcesIfMissing(kMessages);
 }
 
 }  // namespace settings

@@ -3,38 +3,25 @@
 // fixture models), and the recogniser's results and language events come back
 // through the frame's live-caption host to the tab's call-captions controller.
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "base/command_line.h"
-#include "base/environment.h"
-#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
-#include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
-#include "base/task/bind_post_task.h"
-#include "base/task/sequenced_task_runner.h"
 #include "base/test/scoped_log_capture.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/accessibility/live_caption/live_caption_speech_recognition_host.h"
-#include "chrome/browser/browser_process.h"
 #include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
-#include "chrome/browser/profiles/profile.h"
-#include "chrome/browser/speech/chrome_speech_recognition_service.h"
 #include "chrome/browser/speech/speech_recognition_client_browser_interface.h"
 #include "chrome/browser/speech/speech_utility_process_host.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
-#include "chrome/browser/welm_captions/caption_models_dir.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/browser/welm_captions/captions_test_support.h"
 #include "chrome/renderer/media/chrome_speech_recognition_client.h"
-#include "chrome/services/speech/speech_recognition_service_main.h"
-#include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/testing_pref_store.h"
@@ -51,27 +38,10 @@ using welm_captions::CallCaptionsTabHelper;
 using welm_captions::CallLanguageState;
 using welm_captions::CaptionHistory;
 
-// Runs the main thread until `done` holds; the controller's notifications and
-// the end of a speech utility process wake it.
-class Waiter {
- public:
-  void Until(const std::function<bool()>& done) {
-    while (!done()) {
-      base::RunLoop loop;
-      quit_ = loop.QuitClosure();
-      loop.Run();
-      quit_.Reset();
-    }
-  }
-  void Poke() {
-    if (quit_) {
-      quit_.Run();
-    }
-  }
-
- private:
-  base::RepeatingClosure quit_;
-};
+// The controller's notifications and the end of a speech utility process poke
+// the waiter.
+using welm_captions::test::Waiter;
+using ScopedEnv = welm_captions::test::ScopedEnvironmentVariable;
 
 // What the tab's controller tells its observers: the captions, and the guesses
 // and decisions of the language.
@@ -114,70 +84,23 @@ class ControllerLog : public CallCaptionsTabHelper::Observer {
   Waiter* const waiter_;
 };
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value)
-      : env_(base::Environment::Create()), name_(name) {
-    std::string old;
-    if (env_->GetVar(name, &old)) {
-      old_ = old;
-    }
-    env_->SetVar(name, value);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      env_->SetVar(name_, *old_);
-    } else {
-      env_->UnSetVar(name_);
-    }
-  }
-
- private:
-  std::unique_ptr<base::Environment> env_;
-  const char* const name_;
-  std::optional<std::string> old_;
-};
+// The profile's prefs of the platform's live caption.
+std::unique_ptr<PrefService> LiveCaptionProfilePrefs() {
+  auto registry = base::MakeRefCounted<PrefRegistrySimple>();
+  registry->RegisterBooleanPref(speech::kLiveCaptionEnabledPref, false);
+  registry->RegisterStringPref(speech::kLiveCaptionLanguageCodePref, "en-US");
+  registry->RegisterBooleanPref(speech::kLiveCaptionMaskOffensiveWordsPref,
+                                false);
+  return std::make_unique<PrefService>(
+      registry, base::MakeRefCounted<TestingPrefStore>(),
+      base::MakeRefCounted<TestingPrefStore>());
+}
 
 class LiveCaptionTest : public testing::Test {
  protected:
   LiveCaptionTest() {
-    welm_captions::RegisterCaptionPrefs(
-        browser_process_.testing_local_state()->registry());
-    g_browser_process = &browser_process_;
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    xdg_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME",
-                                       user_data_.GetPath().value());
-    auto registry = base::MakeRefCounted<PrefRegistrySimple>();
-    registry->RegisterBooleanPref(speech::kLiveCaptionEnabledPref, false);
-    registry->RegisterStringPref(speech::kLiveCaptionLanguageCodePref, "en-US");
-    registry->RegisterBooleanPref(speech::kLiveCaptionMaskOffensiveWordsPref,
-                                  false);
-    profile_ = std::make_unique<Profile>(
-        user_data_.GetPath().Append("Default"),
-        std::make_unique<PrefService>(registry,
-                                      base::MakeRefCounted<TestingPrefStore>(),
-                                      base::MakeRefCounted<TestingPrefStore>()),
-        nullptr);
-    // The end of a speech utility process wakes the test, which waits for
-    // every process to be joined.
-    speech::SetSpeechRecognitionServiceMain(base::BindRepeating(
-        [](scoped_refptr<base::SequencedTaskRunner> main, Waiter* waiter,
-           mojo::PendingReceiver<media::mojom::SpeechRecognitionService>
-               receiver,
-           base::OnceClosure on_exit) {
-          speech::RunSpeechRecognitionService(
-              std::move(receiver),
-              std::move(on_exit).Then(base::BindPostTask(
-                  main,
-                  base::BindOnce(&Waiter::Poke, base::Unretained(waiter)))));
-        },
-        base::SequencedTaskRunner::GetCurrentDefault(), &waiter_));
-
     tab_ = std::make_unique<content::WebContents>(
-        profile_.get(), GURL("https://meet.example/"));
+        browser_.profile(), GURL("https://meet.example/"));
     CallCaptionsTabHelper::CreateForWebContents(tab_.get());
     controller()->AddObserver(&log_);
     MediaStreamCaptureIndicator::GetInstance()->SetIsCapturingAudio(tab_.get(),
@@ -189,28 +112,22 @@ class LiveCaptionTest : public testing::Test {
     client_.reset();
     controller()->RemoveObserver(&log_);
     tab_.reset();
-    speech::ChromeSpeechRecognitionService::DestroyForProfile(profile_.get());
-    speech::SpeechRecognitionClientBrowserInterface::DestroyForProfile(
-        profile_.get());
-    waiter_.Until([] {
-      return speech::RunningSpeechUtilityProcessCountForTesting() == 0;
-    });
-    speech::SetSpeechRecognitionServiceMain({});
-    profile_.reset();
-    welm_captions::ResetCaptionRunOnlyPrefsForTesting();
-    g_browser_process = nullptr;
+    // The speech utility processes are waited for after the services end.
+    browser_.DestroySpeechServices();
   }
 
   void InstallFixtureModels() {
-    const base::FilePath models = GetCaptionModelsDir();
-    ASSERT_TRUE(base::CreateDirectory(models));
-    base::FileEnumerator files(
-        welm::test::GetBuildFixturePath("gen/fixtures/captions/models"), false,
-        base::FileEnumerator::FILES);
-    for (base::FilePath path = files.Next(); !path.empty();
-         path = files.Next()) {
-      ASSERT_TRUE(base::CopyFile(path, models.Append(path.BaseName().value())));
-    }
+    welm_captions::test::CopyFixtureModelsToCaptionModelsDir();
+  }
+  // Captions of Hindi over the fixture models, the client's recogniser bound
+  // by a first buffer of silence.
+  void StartHindiStream() {
+    InstallFixtureModels();
+    controller()->SetDeclaredLanguage("hi");
+    controller()->SetEnabled(true);
+    task_environment_.RunUntilIdle();
+    client().AddAudio(1, 16000, std::vector<int16_t>(1600));
+    ASSERT_TRUE(client().is_recognizer_bound());
   }
 
   CallCaptionsTabHelper* controller() {
@@ -256,10 +173,10 @@ class LiveCaptionTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   Waiter waiter_;
-  TestingBrowserProcess browser_process_;
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<ScopedEnv> xdg_;
-  std::unique_ptr<Profile> profile_;
+  welm_captions::test::CaptionsTestBrowser browser_{"Default",
+                                                    LiveCaptionProfilePrefs()};
+  ScopedEnv xdg_{"XDG_CONFIG_HOME", browser_.user_data_dir().value()};
+  welm_captions::test::ScopedInProcessSpeechService speech_service_{&waiter_};
   std::unique_ptr<content::WebContents> tab_;
   ControllerLog log_{&waiter_};
   std::unique_ptr<ChromeSpeechRecognitionClient> client_;
@@ -365,14 +282,10 @@ TEST_F(LiveCaptionTest, SwitchingCaptionsOffEndsTheStream) {
 // Availability told again (another tab's client starts observing) is no
 // change: this tab's stream goes on.
 TEST_F(LiveCaptionTest, AnotherClientKeepsTheStream) {
-  InstallFixtureModels();
-  controller()->SetDeclaredLanguage("hi");
-  controller()->SetEnabled(true);
-  task_environment_.RunUntilIdle();
-  client().AddAudio(1, 16000, std::vector<int16_t>(1600));
-  ASSERT_TRUE(client().is_recognizer_bound());
+  ASSERT_NO_FATAL_FAILURE(StartHindiStream());
 
-  content::WebContents other(profile_.get(), GURL("https://video.example/"));
+  content::WebContents other(browser_.profile(),
+                             GURL("https://video.example/"));
   ChromeSpeechRecognitionClient other_client(other.GetPrimaryMainFrame());
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(other_client.IsSpeechRecognitionAvailable());
@@ -506,7 +419,8 @@ TEST_F(LiveCaptionHostTest, NewStreamDetectsAgain) {
 // A frame of a tab without a controller: nothing shows the text, so the host
 // answers to stop.
 TEST_F(LiveCaptionHostTest, TabWithoutControllerStopsRecognition) {
-  content::WebContents plain(profile_.get(), GURL("https://video.example/"));
+  content::WebContents plain(browser_.profile(),
+                             GURL("https://video.example/"));
   mojo::Remote<media::mojom::SpeechRecognitionRecognizerClient> host;
   LiveCaptionSpeechRecognitionHost::Create(plain.GetPrimaryMainFrame(),
                                            host.BindNewPipeAndPassReceiver());
@@ -516,12 +430,7 @@ TEST_F(LiveCaptionHostTest, TabWithoutControllerStopsRecognition) {
 // The hosts and the client of a document go with it: a new primary page closes
 // the hosts' pipes, and the old page's client sends nothing more.
 TEST_F(LiveCaptionHostTest, NewPageEndsTheOldPagesStreams) {
-  InstallFixtureModels();
-  controller()->SetDeclaredLanguage("hi");
-  controller()->SetEnabled(true);
-  task_environment_.RunUntilIdle();
-  client().AddAudio(1, 16000, std::vector<int16_t>(1600));
-  ASSERT_TRUE(client().is_recognizer_bound());
+  ASSERT_NO_FATAL_FAILURE(StartHindiStream());
   auto host = BindHost();
   bool closed = false;
   host.set_disconnect_handler(

@@ -1,25 +1,23 @@
 #include "chrome/browser/ui/views/frame/browser_window_factory.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
-#include "base/files/scoped_temp_dir.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/test/browser_ui_test_environment.h"
+#include "chrome/browser/ui/test/scoped_test_caption_model_store.h"
 #include "chrome/browser/ui/views/frame/browser_view.h"
 #include "chrome/browser/ui/views/tabs/tab_strip.h"
 #include "chrome/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "chrome/browser/ui/views/toolbar/toolbar_view.h"
-#include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
-#include "chrome/browser/welm_captions/caption_model_store.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
-#include "net/traffic_annotation/network_traffic_annotation.h"
 #include "ui/views/view_utils.h"
 #include "ui/views/widget/widget.h"
 #include "url/gurl.h"
@@ -31,20 +29,9 @@ constexpr gfx::Rect kBounds(0, 0, 1280, 800);
 
 class BrowserWindowFactoryTest : public testing::Test {
  protected:
-  BrowserWindowFactoryTest() {
-    EXPECT_TRUE(models_dir_.CreateUniqueTempDir());
-    // Normal windows get a caption pill controller; keep its store off the
-    // user's data directory.
-    store_ = std::make_unique<welm_captions::CaptionModelStore>(
-        models_dir_.GetPath(), nullptr, GURL("https://models.example/"),
-        welm_captions::BuiltInModelPackManifest(), TRAFFIC_ANNOTATION_FOR_TESTS,
-        nullptr);
-    welm_captions::CaptionPillController::SetModelStoreForTesting(store_.get());
-  }
   ~BrowserWindowFactoryTest() override {
     task_environment_.RunUntilIdle();
-    welm_captions::CaptionPillController::SetModelStoreForTesting(nullptr);
-    store_.reset();
+    caption_models_.reset();
     task_environment_.RunUntilIdle();
   }
 
@@ -64,8 +51,9 @@ class BrowserWindowFactoryTest : public testing::Test {
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   BrowserUiTestEnvironment environment_;
   Profile* const profile_ = environment_.MakeProfile();
-  base::ScopedTempDir models_dir_;
-  std::unique_ptr<welm_captions::CaptionModelStore> store_;
+  // Normal windows get a caption pill controller; keep its store off the
+  // user's data directory.
+  std::optional<ScopedTestCaptionModelStore> caption_models_{std::in_place};
 };
 
 TEST_F(BrowserWindowFactoryTest, NormalWindowIsShownWithTabStripInStep) {
