@@ -16,10 +16,8 @@ welm_component(welm_call_captions
 welm_test(welm_call_captions_unittests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/call_captions_tab_helper_unittest.cc
-    # Until welm_captions_test_support is defined.
-    ${CMAKE_CURRENT_LIST_DIR}/captions_test_browser.cc
-  DEPS welm_call_captions welm_captions_browser chrome_browser_speech prefs chrome_platform
-    welm_captions_state)
+  DEPS welm_call_captions welm_captions_browser chrome_browser_speech prefs
+    welm_captions_test_support)
 add_dependencies(welm_call_captions_unittests welm_apple_speech)
 target_compile_definitions(welm_call_captions_unittests PRIVATE
   WELM_APPLE_SPEECH_LIBRARY="$<TARGET_FILE:welm_apple_speech>")

@@ -11,10 +11,8 @@ welm_test(welm_caption_queue_unittests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/caption_queue_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/caption_translation_routing_unittest.cc
-    # Until welm_captions_test_support is defined.
-    ${CMAKE_CURRENT_LIST_DIR}/captions_test_browser.cc
   DEPS welm_caption_queue welm_call_captions welm_captions_browser chrome_browser_speech
-    caption_translator_service prefs chrome_platform welm_captions_state)
+    caption_translator_service prefs welm_captions_test_support)
 add_dependencies(welm_caption_queue_unittests welm_captions_translation_fixtures)
 target_compile_definitions(welm_caption_queue_unittests PRIVATE
   WELM_TRANSLATION_MODELS_DIR="${CMAKE_BINARY_DIR}/gen/fixtures/translation/models"

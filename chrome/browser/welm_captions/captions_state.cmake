@@ -17,8 +17,3 @@ welm_test(welm_captions_state_unittests
     ${CMAKE_CURRENT_LIST_DIR}/media_activity_table_unittest.cc
     ${CMAKE_SOURCE_DIR}/platform/ui/gfx/geometry/size_unittest.cc
   DEPS welm_captions_state welm_captions_browser prefs)
-
-# Until captions_test_support.cmake is included: the test support the browser tests share.
-target_sources(welm_captions_browser_unittests PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/captions_test_support.cc
-  ${CMAKE_CURRENT_LIST_DIR}/captions_speech_test_support.cc)

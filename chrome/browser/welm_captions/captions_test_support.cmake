@@ -11,3 +11,6 @@ target_link_libraries(welm_captions_test_support
   PUBLIC base url prefs chrome_platform network_service welm_captions_browser welm_test_support
     GTest::gtest
   PRIVATE welm_captions_state chrome_browser_speech speech_service welm_crypto)
+
+# The browser tests of CMakeLists.txt, defined before this file is included.
+target_link_libraries(welm_captions_browser_unittests PRIVATE welm_captions_test_support)

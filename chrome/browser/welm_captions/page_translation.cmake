@@ -16,6 +16,4 @@ welm_test(welm_page_translation_unittests
     ${CMAKE_CURRENT_LIST_DIR}/page_translate_host_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translation_controller_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_translation_service_unittest.cc
-    # Until welm_captions_test_support is defined.
-    ${CMAKE_CURRENT_LIST_DIR}/captions_test_support.cc
-  DEPS welm_page_translation chrome_translate_client welm_page_translate_pump welm_test_support network_service welm_crypto)
+  DEPS welm_page_translation chrome_translate_client welm_page_translate_pump welm_test_support network_service welm_crypto welm_captions_test_support)

@@ -18,12 +18,11 @@ if(TARGET views AND TARGET ui_l10n)
       PUBLIC_DEPS base views welm_caption_history welm_call_captions
       DEPS ui_l10n browser_view browser_ui)
     list(APPEND WELM_CAPTION_HISTORY_TESTS
-      ${CMAKE_CURRENT_LIST_DIR}/caption_history_panel_unittest.cc
-      # Until welm_captions_test_support is defined.
-      ${CMAKE_SOURCE_DIR}/chrome/browser/welm_captions/captions_test_browser.cc)
+      ${CMAKE_CURRENT_LIST_DIR}/caption_history_panel_unittest.cc)
     list(APPEND WELM_CAPTION_HISTORY_TEST_DEPS
       welm_caption_history_panel welm_call_captions welm_captions_browser
-      browser_view browser_ui chrome_platform chrome_browser_speech prefs welm_captions_state)
+      browser_view browser_ui chrome_platform chrome_browser_speech prefs
+      welm_captions_test_support)
   endif()
 
   welm_test(welm_caption_history_unittests

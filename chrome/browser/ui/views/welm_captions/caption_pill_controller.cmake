@@ -36,12 +36,9 @@ if(WELM_CAPTION_PILL_CONTROLLER_READY)
   welm_test(welm_caption_pill_controller_unittests
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/caption_pill_controller_unittest.cc
-      # Until welm_captions_test_support is defined.
-      ${CMAKE_SOURCE_DIR}/chrome/browser/welm_captions/captions_test_browser.cc
-      ${CMAKE_SOURCE_DIR}/chrome/browser/welm_captions/captions_test_support.cc
     DEPS welm_caption_pill_controller welm_caption_queue welm_call_captions
       welm_captions_browser welm_caption_button_view welm_caption_pill_view
       welm_caption_history_panel browser_view browser_ui views ui_l10n
       chrome_platform_util chrome_browser_speech network_service welm_crypto
-      prefs chrome_platform welm_captions_state welm_test_support)
+      prefs welm_captions_test_support)
 endif()
