@@ -63,8 +63,12 @@ int TabStripModel::InsertWebContentsAt(
   contents_.insert(contents_.begin() + index, std::move(contents));
   if ((add_types & ADD_ACTIVE) || active_index_ == kNoTab) {
     active_index_ = index;
-  } else if (index <= active_index_) {
-    ++active_index_;
+  } else {
+    if (index <= active_index_) {
+      ++active_index_;
+    }
+    // A background tab is not shown until it is activated.
+    raw->SetVisibility(content::Visibility::HIDDEN);
   }
   TabStripModelChange::Insert insert;
   insert.contents.push_back({raw, index});
@@ -195,6 +199,16 @@ std::unique_ptr<content::WebContents> TabStripModel::RemoveAt(
 
 void TabStripModel::Notify(const TabStripModelChange& change,
                            const TabStripSelectionChange& selection) {
+  // The window shows its active tab only.
+  if (selection.active_tab_changed()) {
+    if (selection.old_contents &&
+        GetIndexOfWebContents(selection.old_contents) != kNoTab) {
+      selection.old_contents->SetVisibility(content::Visibility::HIDDEN);
+    }
+    if (selection.new_contents) {
+      selection.new_contents->SetVisibility(content::Visibility::VISIBLE);
+    }
+  }
   for (TabStripModelObserver& observer : observers_) {
     observer.OnTabStripModelChanged(this, change, selection);
   }

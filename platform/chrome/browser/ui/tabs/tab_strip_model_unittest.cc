@@ -178,6 +178,28 @@ TEST_F(TabStripModelTest, ActivationNotifiesOnlyOnChange) {
   EXPECT_EQ(observer_.events[0].new_active, 2);
 }
 
+TEST_F(TabStripModelTest, OnlyTheActiveTabIsShown) {
+  Fill(3, 1);
+  auto shown = [this] {
+    std::string visible;
+    for (int i = 0; i < model_->count(); ++i) {
+      visible += model_->GetWebContentsAt(i)->GetVisibility() ==
+                         content::Visibility::VISIBLE
+                     ? 'V'
+                     : '-';
+    }
+    return visible;
+  };
+  EXPECT_EQ(shown(), "-V-");
+  model_->ActivateTabAt(2);
+  EXPECT_EQ(shown(), "--V");
+  model_->InsertWebContentsAt(0, Tab(7), TabStripModel::ADD_NONE);
+  EXPECT_EQ(shown(), "---V");
+  // Closing the active tab shows the one that takes its place.
+  model_->CloseWebContentsAt(3, TabStripModel::CLOSE_NONE);
+  EXPECT_EQ(shown(), "--V");
+}
+
 TEST_F(TabStripModelTest, DetachReplaceAndMove) {
   Fill(3, 1);
   std::unique_ptr<content::WebContents> detached =
