@@ -184,6 +184,15 @@ FilterSet::~FilterSet() {
 adblock_filter_set* FilterSet::Release() {
   return std::exchange(raw_, nullptr);
 }
+std::vector<std::pair<std::string, size_t>> FilterSet::DroppedLines() const {
+  std::vector<std::pair<std::string, size_t>> out;
+  for (size_t i = 0; i < adblock_filter_set_dropped_reasons(raw_); ++i) {
+    adblock_str reason = adblock_filter_set_dropped_reason(raw_, i);
+    out.emplace_back(std::string(reason.data, reason.size),
+                     adblock_filter_set_dropped_lines(raw_, i));
+  }
+  return out;
+}
 
 Engine::Engine(adblock_engine* raw) : raw_(raw) {
   CHECK(raw_);
@@ -358,8 +367,6 @@ std::vector<std::string> hidden_class_id_selectors(
     const std::vector<std::string>& classes,
     const std::vector<std::string>& ids,
     const std::vector<std::string>& exceptions) {
-  // The engine drops a text that is not UTF-8 on its own, so one bad name costs
-  // only itself.
   std::vector<adblock_str> c = Strs(classes), i = Strs(ids),
                            e = Strs(exceptions);
   adblock_string_list* list = adblock_engine_hidden_class_id_selectors(

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct adblock_engine;
@@ -30,6 +31,9 @@ class FilterSet {
   adblock_filter_set* raw() const { return raw_; }
   // Hands the set over to the engine compiler.
   adblock_filter_set* Release();
+  // How many lines the lists added so far left out, by reason, in the order
+  // of the reasons' texts.
+  std::vector<std::pair<std::string, size_t>> DroppedLines() const;
 
  private:
   adblock_filter_set* raw_;

@@ -255,10 +255,12 @@ TEST(AdblockBridge, HiddenClassIdSelectors) {
   EXPECT_THAT(hidden_class_id_selectors(*engine, {"ad", "promo"}, {"banner"},
                                         {".promo"}),
               UnorderedElementsAre(".ad", "#banner"));
-  // One invalid text is dropped on its own; the valid names still count.
-  EXPECT_THAT(hidden_class_id_selectors(*engine, {"ad", "pro\xFFmo"},
-                                        {"banner"}, {"\xC0"}),
-              UnorderedElementsAre(".ad", "#banner"));
+  // Any invalid text makes the answer empty, whatever the other names.
+  EXPECT_TRUE(hidden_class_id_selectors(*engine, {"ad"}, {"banner"}, {"\xC0"})
+                  .empty());
+  EXPECT_TRUE(
+      hidden_class_id_selectors(*engine, {"ad", "pro\xFFmo"}, {"banner"}, {})
+          .empty());
 }
 
 TEST(RegistrableDomainResolver, Table) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,14 +60,17 @@ char* Dup(std::string_view s) {
   return out;
 }
 
-std::vector<std::string_view> ValidTexts(const adblock_str* texts,
-                                         size_t count) {
+// The texts as views, or none when any of them is not UTF-8.
+std::optional<std::vector<std::string_view>> AllValidTexts(
+    const adblock_str* texts,
+    size_t count) {
   std::vector<std::string_view> out;
   out.reserve(count);
   for (size_t i = 0; texts && i < count; ++i) {
     std::string_view text = View(texts[i]);
-    if (adblock_core::IsValidUtf8(text))
-      out.push_back(text);
+    if (!adblock_core::IsValidUtf8(text))
+      return std::nullopt;
+    out.push_back(text);
   }
   return out;
 }
@@ -96,6 +101,22 @@ bool adblock_filter_set_add_list(adblock_filter_set* set,
     return false;
   adblock_core::ParseFilterList(list, permission, set->set);
   return true;
+}
+
+size_t adblock_filter_set_dropped_reasons(const adblock_filter_set* set) {
+  return set->set.dropped.size();
+}
+adblock_str adblock_filter_set_dropped_reason(const adblock_filter_set* set,
+                                              size_t index) {
+  if (index >= set->set.dropped.size())
+    return {"", 0};
+  return Str(std::next(set->set.dropped.begin(), index)->first);
+}
+size_t adblock_filter_set_dropped_lines(const adblock_filter_set* set,
+                                        size_t index) {
+  if (index >= set->set.dropped.size())
+    return 0;
+  return std::next(set->set.dropped.begin(), index)->second;
 }
 
 void adblock_filter_set_free(adblock_filter_set* set) {
@@ -244,9 +265,16 @@ adblock_string_list* adblock_engine_hidden_class_id_selectors(
     size_t id_count,
     const adblock_str* exceptions,
     size_t exception_count) {
-  return new adblock_string_list{engine->engine.HiddenClassIdSelectors(
-      ValidTexts(classes, class_count), ValidTexts(ids, id_count),
-      ValidTexts(exceptions, exception_count))};
+  // One invalid text makes the whole query invalid: its answer is empty.
+  std::optional<std::vector<std::string_view>> c =
+      AllValidTexts(classes, class_count);
+  std::optional<std::vector<std::string_view>> i = AllValidTexts(ids, id_count);
+  std::optional<std::vector<std::string_view>> e =
+      AllValidTexts(exceptions, exception_count);
+  if (!c || !i || !e)
+    return new adblock_string_list{};
+  return new adblock_string_list{
+      engine->engine.HiddenClassIdSelectors(*c, *i, *e)};
 }
 
 size_t adblock_string_list_size(const adblock_string_list* list) {

@@ -35,6 +35,13 @@ bool adblock_filter_set_add_list(adblock_filter_set* set,
                                  adblock_str text,
                                  uint8_t permission);
 void adblock_filter_set_free(adblock_filter_set* set);
+/* The lines the lists added so far left out, by reason: each reason's text
+ * (valid while the set lives) and its number of lines. */
+size_t adblock_filter_set_dropped_reasons(const adblock_filter_set* set);
+adblock_str adblock_filter_set_dropped_reason(const adblock_filter_set* set,
+                                              size_t index);
+size_t adblock_filter_set_dropped_lines(const adblock_filter_set* set,
+                                        size_t index);
 
 adblock_engine* adblock_engine_new(void);
 /* Consumes `set`. */

@@ -1,6 +1,7 @@
 #include "adblock_engine/adblock_engine.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adblock_engine/domain.h"
@@ -60,6 +61,38 @@ TEST(AdblockEngineCApi, ListThatIsNotUtf8IsRefusedAndLeavesTheSetAsItWas) {
   EXPECT_TRUE(matches("https://x.example/"));
   EXPECT_FALSE(matches("https://bad.example/"));
   adblock_engine_free(engine);
+}
+
+// The set counts, over all its lists, the lines it left out and why.
+TEST(AdblockEngineCApi, DroppedLinesAreCountedByReason) {
+  adblock_filter_set* set = adblock_filter_set_new(false);
+  std::string first =
+      "! comment\n||ok.example^\n||a.example^$csp=script-src\n"
+      "||b.example^$CSP=x\n||c.example^$removeparam=utm\n"
+      "a.com#%#window.x=1\n##div:has-text(ad)\n||d.example^$domain=\n"
+      "##.a{}\n0.0.0.0 ok.example bad/host\n";
+  std::string second = "||e.example^$popup\n||f.example^$object-subrequest\n";
+  EXPECT_TRUE(adblock_filter_set_add_list(set, S(first), 0));
+  EXPECT_TRUE(adblock_filter_set_add_list(set, S(second), 0));
+  std::vector<std::pair<std::string, size_t>> dropped;
+  for (size_t i = 0; i < adblock_filter_set_dropped_reasons(set); ++i) {
+    adblock_str reason = adblock_filter_set_dropped_reason(set, i);
+    dropped.emplace_back(std::string(reason.data, reason.size),
+                         adblock_filter_set_dropped_lines(set, i));
+  }
+  EXPECT_EQ(dropped, (std::vector<std::pair<std::string, size_t>>{
+                         {"#%# rule", 1},
+                         {"generic procedural or extended cosmetic filter", 1},
+                         {"malformed hosts-file entry", 1},
+                         {"malformed network filter", 1},
+                         {"malformed or unsafe cosmetic filter", 1},
+                         {"only obsolete types", 1},
+                         {"option $csp", 2},
+                         {"option $popup", 1},
+                         {"option $removeparam", 1},
+                     }));
+  EXPECT_EQ(adblock_filter_set_dropped_lines(set, dropped.size()), 0u);
+  adblock_filter_set_free(set);
 }
 
 TEST(AdblockEngineCApi, MatchFillsEveryField) {
@@ -134,21 +167,29 @@ TEST(AdblockEngineCApi, CosmeticsAccessors) {
   adblock_engine_free(engine);
 }
 
-// One text that is not UTF-8 is dropped on its own; the other texts still
-// count.
-TEST(AdblockEngineCApi, HiddenClassIdSelectorsDropsOnlyTheInvalidText) {
+// Any text that is not UTF-8, in any of the three lists, empties the answer.
+TEST(AdblockEngineCApi, HiddenClassIdSelectorsEmptyForAnyInvalidText) {
   adblock_engine* engine = EngineOf("##.ad\n###banner\n##.promo\n");
-  std::string ad = "ad", invalid = "pro\xFFmo", banner = "banner",
-              bad_exception = "\xC0\xAF";
-  adblock_str classes[] = {S(ad), S(invalid)};
-  adblock_str ids[] = {S(banner)};
-  adblock_str exceptions[] = {S(bad_exception)};
-  EXPECT_EQ(Items(adblock_engine_hidden_class_id_selectors(
-                engine, classes, 2, ids, 1, exceptions, 1)),
-            (std::vector<std::string>{"#banner", ".ad"}));
-  EXPECT_TRUE(Items(adblock_engine_hidden_class_id_selectors(
-                        engine, nullptr, 0, nullptr, 0, nullptr, 0))
-                  .empty());
+  std::string ad = "ad", banner = "banner", promo = ".promo",
+              invalid = "pro\xFFmo";
+  struct Case {
+    const char* name;
+    std::vector<adblock_str> classes, ids, exceptions;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"valid", {S(ad)}, {S(banner)}, {S(promo)}, {"#banner", ".ad"}},
+      {"nothing", {}, {}, {}, {}},
+      {"bad class", {S(ad), S(invalid)}, {S(banner)}, {}, {}},
+      {"bad id", {S(ad)}, {S(invalid)}, {}, {}},
+      {"bad exception", {S(ad)}, {S(banner)}, {S(invalid)}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Items(adblock_engine_hidden_class_id_selectors(
+                  engine, c.classes.data(), c.classes.size(), c.ids.data(),
+                  c.ids.size(), c.exceptions.data(), c.exceptions.size())),
+              c.expected)
+        << c.name;
+  }
   adblock_engine_free(engine);
 }
 

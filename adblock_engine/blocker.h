@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adblock_engine/filter_store.h"
@@ -40,16 +41,23 @@ class Blocker {
   BlockerResult Check(const Request& request,
                       const ResourceStorage* resources) const;
 
-  // Whether an exception with "generichide" (or "elemhide", which implies it)
-  // matches the page `url`; `elemhide` tells whether one with "elemhide" does.
-  bool CosmeticExceptions(std::string_view url, bool& elemhide) const;
+  // Which page-level exceptions match the page `url`.
+  struct PageExceptions {
+    bool document = false;     // "document": no cosmetic filter at all
+    bool elemhide = false;     // "elemhide": no hiding filter
+    bool generichide = false;  // set by any of the three
+  };
+  PageExceptions CosmeticExceptions(std::string_view url) const;
 
   const FilterStore& filters() const { return filters_; }
 
  private:
   void Index();
-  // The first filter of `index` that matches, or -1.
-  int64_t FirstMatch(const TokenIndex& index, const Request& request) const;
+  // The first filter of `index` that matches, or -1; with `specific_only`,
+  // filters that name no site are passed over.
+  int64_t FirstMatch(const TokenIndex& index,
+                     const Request& request,
+                     bool specific_only = false) const;
 
   FilterStore filters_;
   TokenIndex important_;
@@ -57,7 +65,13 @@ class Blocker {
   TokenIndex exceptions_;
   TokenIndex redirects_;            // "redirect=" and "redirect-rule=" filters
   TokenIndex redirect_exceptions_;  // exceptions that name a redirect resource
+  TokenIndex important_exceptions_;  // exceptions that beat important filters
   std::vector<uint32_t> cosmetic_exceptions_;
+  // (DomainHash of the host, filter) of the "@@||host^$document" and
+  // "@@||host^$genericblock" exceptions that name nothing else, sorted: they
+  // apply to every request a page on that host makes.
+  std::vector<std::pair<uint64_t, uint32_t>> document_hosts_;
+  std::vector<std::pair<uint64_t, uint32_t>> genericblock_hosts_;
 };
 
 }  // namespace adblock_core

@@ -240,8 +240,10 @@ HostCosmetics CosmeticFilterCache::ForHost(std::string_view host,
   }
   if (!all_scriptlets_excepted) {
     std::vector<Scriptlet> all;
-    for (uint32_t id : generic_scriptlets_)
-      all.push_back({Body(id), records_[id].permission});
+    if (!generichide) {
+      for (uint32_t id : generic_scriptlets_)
+        all.push_back({Body(id), records_[id].permission});
+    }
     all.insert(all.end(), scriptlets.begin(), scriptlets.end());
     for (const Scriptlet& s : all) {
       if (std::find(scriptlet_exceptions.begin(), scriptlet_exceptions.end(),

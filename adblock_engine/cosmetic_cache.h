@@ -54,7 +54,8 @@ class CosmeticFilterCache {
   ~CosmeticFilterCache();
 
   // What applies to a page on `host`. `generichide` leaves out generic hiding
-  // selectors; `elemhide` leaves out all hiding and procedural filters.
+  // selectors and scriptlets (those that name no site, or only sites they
+  // exclude); `elemhide` leaves out all hiding and procedural filters.
   HostCosmetics ForHost(std::string_view host,
                         bool generichide,
                         bool elemhide) const;

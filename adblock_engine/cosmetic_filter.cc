@@ -17,9 +17,11 @@ struct Marker {
 };
 
 // Longest first, so that "#@?#" is not read as "#@#"'s neighbour.
-constexpr std::array<Marker, 8> kMarkers = {{
+constexpr std::array<Marker, 10> kMarkers = {{
+    {"#@$?#", true, true, true},
     {"#@?#", true, true, true},
     {"#@$#", true, true, true},
+    {"#$?#", false, true, true},
     {"#@%#", true, false, false},
     {"#@#", true, false, true},
     {"#?#", false, true, true},
@@ -224,15 +226,24 @@ std::string ProceduralJson(std::string_view body) {
   return out;
 }
 
-ParseStatus ParseCosmeticFilter(std::string_view line, CosmeticFilter& out) {
+ParseStatus ParseCosmeticFilter(std::string_view line,
+                                CosmeticFilter& out,
+                                std::string* reason) {
+  std::string ignored;
+  std::string& why = reason ? *reason : ignored;
+  why.clear();
   out = CosmeticFilter();
   line = Trim(line);
   FoundMarker found = FindMarker(line);
   if (!found.marker)
     return ParseStatus::kInvalid;
-  if (!found.marker->supported)
+  if (!found.marker->supported) {
+    why = std::string(found.marker->text) + " rule";
     return ParseStatus::kUnsupported;
+  }
   std::string_view domains = line.substr(0, found.pos);
+  if (domains == "*")
+    domains = {};  // "*##selector" is generic
   std::string_view body =
       Trim(line.substr(found.pos + found.marker->text.size()));
   if (body.empty())
@@ -278,8 +289,10 @@ ParseStatus ParseCosmeticFilter(std::string_view line, CosmeticFilter& out) {
     out.kind = CosmeticKind::kProcedural;
     // Generic procedural filters would run their (costly) program on every
     // page.
-    if (out.IsGeneric() && !out.exception)
+    if (out.IsGeneric() && !out.exception) {
+      why = "generic procedural or extended cosmetic filter";
       return ParseStatus::kUnsupported;
+    }
     return ParseStatus::kOk;
   }
   out.kind = CosmeticKind::kHide;

@@ -55,7 +55,10 @@ std::vector<std::string_view> ScriptletParts(std::string_view body);
 // lines are never network filters.
 bool IsCosmeticLine(std::string_view line);
 
-ParseStatus ParseCosmeticFilter(std::string_view line, CosmeticFilter& out);
+// As ParseNetworkFilter, for a cosmetic line.
+ParseStatus ParseCosmeticFilter(std::string_view line,
+                                CosmeticFilter& out,
+                                std::string* reason = nullptr);
 
 // False for a selector that could break out of its rule in the joined sheet: a
 // brace or ";" outside quotes, a comment opener, unbalanced quotes, brackets or

@@ -39,6 +39,11 @@ TEST(CosmeticParse, StatusTable) {
       {"##div:has-text(ad)", ParseStatus::kUnsupported,
        CosmeticKind::kProcedural},
       {"a.com#%#window.x = 1", ParseStatus::kUnsupported, CosmeticKind::kHide},
+      {"a.com#$?#div:has(> .ad) { remove: true; }", ParseStatus::kOk,
+       CosmeticKind::kProcedural},
+      {"a.com#@$?#div:has(> .ad) { remove: true; }", ParseStatus::kOk,
+       CosmeticKind::kProcedural},
+      {"*##.ad", ParseStatus::kOk, CosmeticKind::kHide},
       {"a.com##", ParseStatus::kInvalid, CosmeticKind::kHide},
       {",##.ad", ParseStatus::kInvalid, CosmeticKind::kHide},
   };
@@ -50,6 +55,10 @@ TEST(CosmeticParse, StatusTable) {
       EXPECT_EQ(f.kind, c.kind) << c.line;
     }
   }
+  CosmeticFilter star;
+  ASSERT_EQ(ParseCosmeticFilter("*##.ad", star), ParseStatus::kOk);
+  EXPECT_TRUE(star.IsGeneric());
+  EXPECT_EQ(star.body, ".ad");
   EXPECT_FALSE(IsCosmeticLine("||example.com/#ad"));
   EXPECT_FALSE(IsCosmeticLine("/page/##x"));
 }
@@ -121,6 +130,11 @@ class CosmeticResourcesTest : public ::testing::Test {
         "@@||nothing.com^$elemhide",
         "nothing.com##.x",
         "nogeneric.com##.specific",
+        "~other.org##+js(log, exclusion-only)",
+        "nogeneric.com,nothing.com,alloff.com##+js(log, specific)",
+        "@@||alloff.com^$document",
+        "alloff.com##.all-off",
+        "*##.star-generic",
     });
   }
   UrlCosmetics For(const std::string& url) {
@@ -153,16 +167,52 @@ TEST_F(CosmeticResourcesTest, SpecificGenericAndExceptions) {
   EXPECT_TRUE(c.injected_script.empty());
 }
 
-TEST_F(CosmeticResourcesTest, GenerichideAndElemhide) {
-  UrlCosmetics c = For("https://nogeneric.com/");
-  EXPECT_TRUE(c.generichide);
-  EXPECT_THAT(c.hide_selectors, UnorderedElementsAre(".specific"));
-  EXPECT_NE(c.injected_script.find("generic"),
-            std::string::npos);  // scriptlets still run
-
-  c = For("https://nothing.com/");
-  EXPECT_TRUE(c.generichide);
-  EXPECT_TRUE(c.hide_selectors.empty());
+// Page-level exceptions switch off their own part: $generichide the generic
+// selectors and scriptlets (also those that only exclude sites), $elemhide
+// every hiding filter and the generic scriptlets, $document everything.
+TEST_F(CosmeticResourcesTest, PageLevelExceptions) {
+  struct Case {
+    const char* url;
+    bool generichide;
+    std::vector<std::string> hide_selectors;
+    std::vector<std::string> scriptlets_in;
+    std::vector<std::string> scriptlets_out;
+  } cases[] = {
+      {"https://www.news.com/",
+       false,
+       {".news-ad", ".loud-ad"},
+       {"'generic'", "'exclusion-only'"},
+       {"'specific'"}},
+      {"https://nogeneric.com/",
+       true,
+       {".specific"},
+       {"'specific'"},
+       {"'generic'", "'exclusion-only'"}},
+      {"https://nothing.com/",
+       true,
+       {},
+       {"'specific'"},
+       {"'generic'", "'exclusion-only'"}},
+      {"https://alloff.com/",
+       true,
+       {},
+       {},
+       {"'specific'", "'generic'", "'exclusion-only'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    UrlCosmetics cosmetics = For(c.url);
+    EXPECT_EQ(cosmetics.generichide, c.generichide);
+    EXPECT_THAT(cosmetics.hide_selectors,
+                ::testing::UnorderedElementsAreArray(c.hide_selectors));
+    for (const std::string& s : c.scriptlets_in)
+      EXPECT_NE(cosmetics.injected_script.find(s), std::string::npos) << s;
+    for (const std::string& s : c.scriptlets_out)
+      EXPECT_EQ(cosmetics.injected_script.find(s), std::string::npos) << s;
+  }
+  UrlCosmetics all_off = For("https://alloff.com/");
+  EXPECT_TRUE(all_off.exceptions.empty());
+  EXPECT_TRUE(all_off.procedural_actions.empty());
 }
 
 TEST_F(CosmeticResourcesTest, ScriptletsAssembledEscapedAndExcepted) {
@@ -204,6 +254,8 @@ TEST_F(CosmeticResourcesTest, HiddenClassIdSelectors) {
                                               {".banner-ad"}),
               UnorderedElementsAre("#top-ad"));
   EXPECT_TRUE(engine_->HiddenClassIdSelectors({}, {}, {}).empty());
+  EXPECT_THAT(engine_->HiddenClassIdSelectors({"star-generic"}, {}, {}),
+              UnorderedElementsAre(".star-generic"));
   // Ids and classes are separate namespaces.
   EXPECT_TRUE(
       engine_->HiddenClassIdSelectors({"top-ad"}, {"banner-ad"}, {}).empty());

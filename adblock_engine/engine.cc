@@ -20,13 +20,15 @@ BlockerResult Engine::Match(const Request& request) const {
 
 UrlCosmetics Engine::UrlCosmeticResources(std::string_view url) const {
   UrlCosmetics out;
-  bool elemhide = false;
-  out.generichide = blocker_->CosmeticExceptions(url, elemhide);
+  const Blocker::PageExceptions page = blocker_->CosmeticExceptions(url);
+  out.generichide = page.generichide;
+  if (page.document)
+    return out;
   std::string host(HostOfUrl(url));
   for (char& c : host)
     c = ToLowerAscii(c);
   HostCosmetics host_cosmetics =
-      cosmetics_->ForHost(host, out.generichide, elemhide);
+      cosmetics_->ForHost(host, page.generichide, page.elemhide);
   out.hide_selectors = std::move(host_cosmetics.hide_selectors);
   out.procedural_actions = std::move(host_cosmetics.procedural_actions);
   out.exceptions = std::move(host_cosmetics.exceptions);

@@ -42,6 +42,16 @@ constexpr std::array<TypeName, 18> kTypeOptions = {{
     {"main_frame", kTypeMainFrame},
 }};
 
+// Types of content browsers no longer load: a filter may name them, to no
+// effect.
+constexpr std::array<std::string_view, 5> kObsoleteTypes = {
+    "object-subrequest", "background", "xbl", "dtd", "webrtc"};
+
+bool IsObsoleteType(std::string_view name) {
+  return std::find(kObsoleteTypes.begin(), kObsoleteTypes.end(), name) !=
+         kObsoleteTypes.end();
+}
+
 std::optional<uint32_t> TypeOption(std::string_view name) {
   for (const TypeName& entry : kTypeOptions) {
     if (entry.name == name)
@@ -78,9 +88,13 @@ bool ParseRedirect(std::string_view value, NetworkFilter& out) {
   return true;
 }
 
-ParseStatus ParseOptions(std::string_view options, NetworkFilter& out) {
+ParseStatus ParseOptions(std::string_view options,
+                         NetworkFilter& out,
+                         std::string& reason) {
   uint32_t included_types = 0;
   uint32_t excluded_types = 0;
+  bool obsolete_only = false;  // every included type is obsolete
+  bool document = false;
   while (!options.empty()) {
     size_t comma = options.find(',');
     std::string_view option = options.substr(0, comma);
@@ -91,13 +105,25 @@ ParseStatus ParseOptions(std::string_view options, NetworkFilter& out) {
     if (negated)
       option.remove_prefix(1);
     size_t eq = option.find('=');
-    std::string_view name = option.substr(0, eq);
+    const std::string lowered = Lower(option.substr(0, eq));
+    const std::string_view name = lowered;
     std::string_view value =
         eq == npos ? std::string_view() : option.substr(eq + 1);
     bool has_value = eq != npos;
 
     if (std::optional<uint32_t> type = TypeOption(name); type && !has_value) {
       (negated ? excluded_types : included_types) |= *type;
+      if (!negated && *type == kTypeMainFrame)
+        document = true;
+      continue;
+    }
+    if (IsObsoleteType(name) && !has_value) {
+      if (!negated && !included_types)
+        obsolete_only = true;
+      continue;
+    }
+    if (name == "all" && !has_value && !negated) {
+      included_types |= kAllTypes;
       continue;
     }
     if (has_value && negated)
@@ -107,6 +133,7 @@ ParseStatus ParseOptions(std::string_view options, NetworkFilter& out) {
     } else if (name == "first-party" || name == "1p") {
       out.flags |= negated ? kFlagThirdParty : kFlagFirstParty;
     } else if (negated) {
+      reason = "option $~" + lowered;
       return ParseStatus::kUnsupported;
     } else if ((name == "domain" || name == "from") && has_value) {
       if (!out.domains.Parse(value, '|'))
@@ -129,6 +156,13 @@ ParseStatus ParseOptions(std::string_view options, NetworkFilter& out) {
       out.flags |= kFlagMatchCase;
     } else if (name == "badfilter" && !has_value) {
       out.flags |= kFlagBadFilter;
+    } else if (name == "redirect-rule" && !has_value &&
+               out.Has(kFlagException)) {
+      // Lifts every redirect of the requests it matches.
+      if (out.Has(kFlagRedirect | kFlagRedirectRule))
+        return ParseStatus::kInvalid;
+      out.redirect = std::string(kNoRedirect);
+      out.flags |= kFlagRedirectRule;
     } else if ((name == "redirect" || name == "redirect-rule") && has_value) {
       if (out.Has(kFlagRedirect | kFlagRedirectRule) ||
           !ParseRedirect(value, out))
@@ -138,25 +172,50 @@ ParseStatus ParseOptions(std::string_view options, NetworkFilter& out) {
       out.flags |= kFlagGenericHide;
     } else if ((name == "elemhide" || name == "ehide") && !has_value) {
       out.flags |= kFlagElemHide;
-    } else {
+    } else if (name == "genericblock" && !has_value) {
+      out.flags |= kFlagGenericBlock;
+    } else if (std::all_of(lowered.begin(), lowered.end(), [](char c) {
+                 return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_';
+               }) &&
+               !lowered.empty()) {
+      reason = "option $" + lowered;
       return ParseStatus::kUnsupported;
+    } else {
+      return ParseStatus::kInvalid;  // not an option name at all
     }
   }
   if (out.Has(kFlagThirdParty) && out.Has(kFlagFirstParty))
     return ParseStatus::kInvalid;
+  if (obsolete_only && !included_types) {
+    reason = "only obsolete types";
+    return ParseStatus::kUnsupported;
+  }
   if (included_types || excluded_types) {
     out.types = (included_types ? included_types : kAllTypes) & ~excluded_types;
     if (!out.types)
       return ParseStatus::kInvalid;
   }
-  if (out.Has(kFlagGenericHide | kFlagElemHide)) {
-    // These switch cosmetic filtering off for pages; they have no blocking
+  if (out.Has(kFlagGenericHide | kFlagElemHide | kFlagGenericBlock)) {
+    // These switch parts of the filtering off for pages; they have no blocking
     // meaning.
-    if (!out.Has(kFlagException))
+    if (!out.Has(kFlagException)) {
+      reason = out.Has(kFlagGenericBlock) ? "$genericblock without @@"
+                                          : "$generichide/$elemhide without @@";
       return ParseStatus::kUnsupported;
+    }
   }
-  if (out.Has(kFlagImportant) && out.Has(kFlagException))
-    return ParseStatus::kInvalid;
+  if (document && out.Has(kFlagException)) {
+    // "@@...$document" lets the page itself and all it loads through.
+    out.flags |= kFlagDocument;
+  }
+  if (!out.Has(kFlagException) && out.Has(kFlagRedirect) &&
+      out.redirect == kNoRedirect) {
+    // A plain block that asks for no resource.
+    out.flags &= ~kFlagRedirect;
+    out.redirect.clear();
+    out.redirect_priority = 0;
+  }
   return ParseStatus::kOk;
 }
 
@@ -550,7 +609,12 @@ std::vector<uint32_t> NetworkFilter::CandidateTokens() const {
   return tokens;
 }
 
-ParseStatus ParseNetworkFilter(std::string_view line, NetworkFilter& out) {
+ParseStatus ParseNetworkFilter(std::string_view line,
+                               NetworkFilter& out,
+                               std::string* reason) {
+  std::string ignored;
+  std::string& why = reason ? *reason : ignored;
+  why.clear();
   out = NetworkFilter();
   std::string_view s = TrimSpaces(line);
   if (s.starts_with("@@")) {
@@ -561,7 +625,7 @@ ParseStatus ParseNetworkFilter(std::string_view line, NetworkFilter& out) {
   if (!whole_regex) {
     size_t dollar = s.rfind('$');
     if (dollar != npos) {
-      ParseStatus status = ParseOptions(s.substr(dollar + 1), out);
+      ParseStatus status = ParseOptions(s.substr(dollar + 1), out, why);
       if (status != ParseStatus::kOk)
         return status;
       s = s.substr(0, dollar);
@@ -615,7 +679,7 @@ ParseStatus ParseNetworkFilter(std::string_view line, NetworkFilter& out) {
     // narrowing option.
     if (out.domains.empty() && out.types == kAllTypes &&
         !out.Has(kFlagThirdParty | kFlagFirstParty | kFlagGenericHide |
-                 kFlagElemHide) &&
+                 kFlagElemHide | kFlagDocument | kFlagGenericBlock) &&
         !out.methods) {
       return ParseStatus::kInvalid;
     }

@@ -33,7 +33,12 @@ enum NetworkFilterFlag : uint32_t {
   kFlagHostnameOnly = 1u << 14,  // "||host^": a host suffix test
   kFlagPlain = 1u << 15,  // no wildcard, separator or anchor: a substring test
   kFlagMatchAll = 1u << 16,  // empty pattern
-  kAllFlags = (1u << 17) - 1,
+  // Page-level exceptions, matched against the page a request comes from:
+  // "document" lets everything the page loads through and switches its
+  // cosmetic filters off; "genericblock" lifts only filters that name no site.
+  kFlagDocument = 1u << 17,
+  kFlagGenericBlock = 1u << 18,
+  kAllFlags = (1u << 19) - 1,
 };
 
 // The sites a filter line names; compiled filters keep them as hashes.
@@ -88,9 +93,16 @@ struct NetworkFilter {
 
 enum class ParseStatus { kOk, kUnsupported, kInvalid };
 
+// The redirect name that lifts every redirect ("$redirect=none", and
+// "@@...$redirect-rule" without a value).
+inline constexpr std::string_view kNoRedirect = "none";
+
 // Parses one network filter line (no comments, no cosmetic lines). Unknown
-// options and malformed values give kUnsupported / kInvalid and no filter.
-ParseStatus ParseNetworkFilter(std::string_view line, NetworkFilter& out);
+// options and malformed values give kUnsupported / kInvalid and no filter;
+// `reason`, when given, then names what was refused.
+ParseStatus ParseNetworkFilter(std::string_view line,
+                               NetworkFilter& out,
+                               std::string* reason = nullptr);
 
 // Runs of ASCII characters (at least two) that every match of the regular
 // expression `re` contains, lower-cased unless `case_sensitive`, longest

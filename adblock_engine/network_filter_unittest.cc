@@ -11,6 +11,7 @@ TEST(NetworkFilterParse, StatusTable) {
   struct Case {
     const char* line;
     ParseStatus status;
+    const char* reason = "";  // for unsupported filters
   } cases[] = {
       {"||ads.example.com^", ParseStatus::kOk},
       {"@@||ads.example.com^$script,~image,3p", ParseStatus::kOk},
@@ -19,11 +20,29 @@ TEST(NetworkFilterParse, StatusTable) {
       {"||a.com^$redirect=noop.js:5", ParseStatus::kOk},
       {"@@||a.com^$generichide", ParseStatus::kOk},
       {"@@||a.com^$elemhide", ParseStatus::kOk},
-      {"||a.com^$generichide",
-       ParseStatus::kUnsupported},  // only meaningful as an exception
-      {"||a.com^$popup", ParseStatus::kUnsupported},
-      {"||a.com^$~important", ParseStatus::kUnsupported},
-      {"||a.com^$csp=default-src", ParseStatus::kUnsupported},
+      {"@@||a.com^$genericblock", ParseStatus::kOk},
+      {"@@||a.com^$document", ParseStatus::kOk},
+      {"@@||a.com^$important", ParseStatus::kOk},
+      {"@@||a.com^$redirect-rule", ParseStatus::kOk},
+      {"@@||a.com^$redirect=none", ParseStatus::kOk},
+      {"||a.com^$all", ParseStatus::kOk},
+      {"||a.com^$SCRIPT,Domain=A.com,THIRD-PARTY", ParseStatus::kOk},
+      {"||a.com^$~object-subrequest", ParseStatus::kOk},
+      {"||a.com^$object-subrequest,image", ParseStatus::kOk},
+      {"||a.com^$object-subrequest", ParseStatus::kUnsupported,
+       "only obsolete types"},
+      {"||a.com^$generichide", ParseStatus::kUnsupported,
+       "$generichide/$elemhide without @@"},
+      {"||a.com^$genericblock", ParseStatus::kUnsupported,
+       "$genericblock without @@"},
+      {"||a.com^$popup", ParseStatus::kUnsupported, "option $popup"},
+      {"||a.com^$Popup", ParseStatus::kUnsupported, "option $popup"},
+      {"||a.com^$~important", ParseStatus::kUnsupported, "option $~important"},
+      {"||a.com^$csp=default-src", ParseStatus::kUnsupported, "option $csp"},
+      {"||a.com^$removeparam=utm", ParseStatus::kUnsupported,
+       "option $removeparam"},
+      {"||a.com^$redirect-rule", ParseStatus::kUnsupported,
+       "option $redirect-rule"},  // without a value only as an exception
       {"||a.com^$domain=", ParseStatus::kInvalid},
       {"||a.com^$domain=a.com||b.com", ParseStatus::kInvalid},
       {"||a.com^$method=fetch", ParseStatus::kInvalid},
@@ -32,18 +51,54 @@ TEST(NetworkFilterParse, StatusTable) {
       {"||a.com^$redirect=a.js,redirect-rule=b.js", ParseStatus::kInvalid},
       {"||a.com^$third-party,first-party", ParseStatus::kInvalid},
       {"||a.com^$script,~script", ParseStatus::kInvalid},
-      {"@@||a.com^$important", ParseStatus::kInvalid},
       {"||a.com^$script,,image", ParseStatus::kInvalid},
       {"||a.com^$~domain=a.com", ParseStatus::kInvalid},
       {"a b", ParseStatus::kInvalid},
       {"*", ParseStatus::kInvalid},
+      {"*$all", ParseStatus::kInvalid},
       {"@@", ParseStatus::kInvalid},
       {"$script", ParseStatus::kOk},
   };
   for (const Case& c : cases) {
     NetworkFilter filter;
-    EXPECT_EQ(ParseNetworkFilter(c.line, filter), c.status) << c.line;
+    std::string reason;
+    EXPECT_EQ(ParseNetworkFilter(c.line, filter, &reason), c.status) << c.line;
+    EXPECT_EQ(reason, c.reason) << c.line;
   }
+}
+
+// What page-level and redirect-lifting options make of a filter.
+TEST(NetworkFilterParse, PageLevelAndRedirectOptions) {
+  struct Case {
+    const char* line;
+    uint32_t flags_set;
+    uint32_t flags_clear;
+    const char* redirect;
+  } cases[] = {
+      {"@@||a.com^$document", kFlagDocument | kFlagException, 0, ""},
+      {"@@||a.com^$document,subdocument", kFlagDocument, 0, ""},
+      {"@@||a.com^$script", 0, kFlagDocument, ""},
+      {"||a.com^$document", 0, kFlagDocument, ""},  // blocks the page itself
+      {"@@||a.com^$genericblock", kFlagGenericBlock, 0, ""},
+      {"@@||a.com^$redirect-rule", kFlagRedirectRule, 0, "none"},
+      {"@@||a.com^$redirect=none", kFlagRedirect, 0, "none"},
+      {"||a.com^$redirect=none", 0, kFlagRedirect, ""},
+      {"@@||a.com^$important", kFlagImportant | kFlagException, 0, ""},
+  };
+  for (const Case& c : cases) {
+    NetworkFilter f;
+    ASSERT_EQ(ParseNetworkFilter(c.line, f), ParseStatus::kOk) << c.line;
+    EXPECT_EQ(f.flags & c.flags_set, c.flags_set) << c.line;
+    EXPECT_EQ(f.flags & c.flags_clear, 0u) << c.line;
+    EXPECT_EQ(f.redirect, c.redirect) << c.line;
+  }
+  NetworkFilter all;
+  ASSERT_EQ(ParseNetworkFilter("||a.com^$all", all), ParseStatus::kOk);
+  EXPECT_EQ(all.types, static_cast<uint32_t>(kAllTypes));
+  NetworkFilter mixed;
+  ASSERT_EQ(ParseNetworkFilter("||a.com^$object-subrequest,image", mixed),
+            ParseStatus::kOk);
+  EXPECT_EQ(mixed.types, static_cast<uint32_t>(kTypeImage));
 }
 
 TEST(NetworkFilterParse, PatternShapes) {

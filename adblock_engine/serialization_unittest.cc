@@ -178,6 +178,23 @@ TEST(Serialization, OtherVersionsAreRefused) {
   EXPECT_FALSE(engine.Deserialize(data));
 }
 
+// Lists whose compiled engine once failed to restore; the fuzz body aborts
+// unless the restore reproduces the same bytes.
+TEST(Serialization, EveryCompiledListRestores) {
+  const std::string lists[] = {
+      // A character led by the byte-order mark's first byte (base64
+      // 76+hQypv): trimming that byte alone left invalid UTF-8 in the pattern.
+      "\xEF\xAF\xA1" "C*o",
+      "\xEF\xBB\xBF||bom.example^\n\xEF\xBB\xBF##.ad",
+  };
+  for (const std::string& list : lists) {
+    FuzzListInput(reinterpret_cast<const uint8_t*>(list.data()), list.size());
+    auto compiled = test::MakeEngine({list});
+    Engine restored;
+    EXPECT_TRUE(restored.Deserialize(compiled->Serialize())) << list;
+  }
+}
+
 // The fuzz target's body over random and mutated inputs, a bounded number of
 // times.
 TEST(Fuzz, RandomAndMutatedInputsNeverCrash) {

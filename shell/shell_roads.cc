@@ -34,9 +34,9 @@ base::CommandLine* KeepCommandLine(std::unique_ptr<base::CommandLine> command_li
   return kept->back().get();
 }
 
+// A real tracker against the built-in bundle.
 const std::vector<std::string> kAdblockDemo = {
-    "check", "https://ads.example/banner.js", "--source=https://news.example/", "--type=script",
-    "--bundle=" WELM_DEMO_ADBLOCK_BUNDLE};
+    "check", "https://www.google-analytics.com/analytics.js", "--source=https://news.example/"};
 const std::vector<std::string> kCaptionsEngineDemo = {};
 const std::vector<std::string> kCallCaptionsDemo = {"--request=auto", WELM_DEMO_CAPTIONS_WAV};
 const std::vector<std::string> kOmbrevanDemo = {};

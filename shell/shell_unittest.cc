@@ -53,6 +53,18 @@ TEST_F(ShellTest, DemoRunsEveryRoadInItsProfile) {
   EXPECT_TRUE(base::DirectoryExists(temp_dir_.GetPath().Append("Default")));
 }
 
+// The build puts the built-in filter-list bundle into the assets directory, so
+// a real tracker is blocked without any switch.
+TEST_F(ShellTest, AdblockCheckAnswersFromTheBuiltInBundle) {
+  ShellResult result = RunShell(
+      temp_dir_.GetPath(),
+      "adblock check https://www.google-analytics.com/analytics.js --source=https://news.example/");
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_NE(result.output.find("blocked by ||google-analytics.com^\n"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("no list bundle"), std::string::npos) << result.output;
+}
+
 TEST_F(ShellTest, UnknownRoadAndNoRoadAreUsageErrors) {
   ShellResult unknown = RunShell(temp_dir_.GetPath(), "no-such-road");
   EXPECT_EQ(unknown.exit_code, 2);

@@ -151,7 +151,23 @@ class Engines {
         return nullptr;
       }
     }
+    ReportDroppedLines(*set);
     return Finish(std::move(set));
+  }
+
+  // What the engine left out of the user's lists, and why.
+  void ReportDroppedLines(const adblock::FilterSet& set) {
+    const std::vector<std::pair<std::string, size_t>> dropped =
+        set.DroppedLines();
+    size_t total = 0;
+    for (const auto& [reason, count] : dropped)
+      total += count;
+    if (!total)
+      return;
+    err_ << "welm adblock: " << total
+         << (total == 1 ? " line" : " lines") << " dropped from the lists:\n";
+    for (const auto& [reason, count] : dropped)
+      err_ << "  " << count << " " << reason << "\n";
   }
 
   std::unique_ptr<adblock::Engine> Finish(

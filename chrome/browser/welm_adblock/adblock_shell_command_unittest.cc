@@ -101,6 +101,25 @@ TEST(AdblockShellCommandTest, RepeatedListFilesReplaceTheBundleLists) {
   EXPECT_EQ(run.out, "not matched\n");
 }
 
+TEST(AdblockShellCommandTest, ListFilesReportTheLinesLeftOut) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath list = dir.GetPath().AppendASCII("mine.txt");
+  ASSERT_TRUE(base::WriteFile(
+      list, "||a.example^$csp=x\n||b.example^$CSP=y\na.com#%#x()\n"
+            "0.0.0.0 hosts.example\n"));
+  CommandRun run = RunCommand(
+      {"check", "--list=" + list.value(), "https://hosts.example/t.gif"});
+  EXPECT_EQ(run.out, "blocked by 0.0.0.0 hosts.example\n");
+  EXPECT_EQ(run.err,
+            "welm adblock: 3 lines dropped from the lists:\n"
+            "  1 #%# rule\n"
+            "  2 option $csp\n");
+  run = RunCommand({"check", "--list=" + Fixture("lists/newer.txt"),
+                    "https://newad.example/a.js"});
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(AdblockShellCommandTest, Errors) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
