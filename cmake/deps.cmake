@@ -32,6 +32,7 @@ pkg_check_modules(SENTENCEPIECE REQUIRED IMPORTED_TARGET sentencepiece)
 pkg_check_modules(OPENBLAS REQUIRED IMPORTED_TARGET openblas)
 pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangofc fontconfig)
 
 set(WELM_ORT_LIBRARY ${WELM_DEPS_DIR}/onnxruntime/lib/libonnxruntime.so.1)
 set(WELM_SILERO_VAD_MODEL ${WELM_DEPS_DIR}/silero/silero_vad.onnx)

@@ -1,5 +1,5 @@
-// Stand-in for the platform's gfx::VectorIcon: a named icon. Headless, icons
-// are never drawn, so the name is all there is.
+// Stand-in for the platform's gfx::VectorIcon: a named icon. There is no path
+// data; painting draws a plain glyph for the name.
 #ifndef UI_GFX_VECTOR_ICON_TYPES_H_
 #define UI_GFX_VECTOR_ICON_TYPES_H_
 

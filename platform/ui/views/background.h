@@ -1,6 +1,6 @@
 // Stand-in for the platform's views::Background: a solid or rounded-rectangle
-// fill of a fixed colour or a colour id. Headless, nothing is painted; the
-// colour and radius are kept for reading back.
+// fill of a fixed colour or a colour id (resolved by the view's window when it
+// paints). The colour and radius are kept for reading back.
 #ifndef UI_VIEWS_BACKGROUND_H_
 #define UI_VIEWS_BACKGROUND_H_
 
@@ -8,7 +8,13 @@
 
 #include "ui/color/color_variant.h"
 
+namespace gfx {
+class Canvas;
+}  // namespace gfx
+
 namespace views {
+
+class View;
 
 class Background {
  public:
@@ -19,6 +25,9 @@ class Background {
   const ui::ColorVariant& color() const { return color_; }
   // 0 for a solid fill.
   float radius() const { return radius_; }
+
+  // Fills `view`'s local bounds.
+  virtual void Paint(gfx::Canvas* canvas, View* view) const;
 
  private:
   ui::ColorVariant color_;

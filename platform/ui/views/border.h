@@ -1,6 +1,6 @@
 // Stand-in for the platform's views::Border: insets a view's contents and,
-// for the painted kinds, has a colour, thickness and corner radius. Headless,
-// nothing is painted; the look is kept for reading back.
+// for the painted kinds, has a colour, thickness and corner radius, painted
+// over the view's background. The look is kept for reading back.
 #ifndef UI_VIEWS_BORDER_H_
 #define UI_VIEWS_BORDER_H_
 
@@ -10,7 +10,13 @@
 #include "ui/color/color_variant.h"
 #include "ui/gfx/geometry/insets.h"
 
+namespace gfx {
+class Canvas;
+}  // namespace gfx
+
 namespace views {
+
+class View;
 
 class Border {
  public:
@@ -36,6 +42,9 @@ class Border {
 
   virtual gfx::Insets GetInsets() const { return insets_; }
   gfx::Size GetMinimumSize() const { return insets_.size(); }
+  // Paints along the edges of `view`'s local bounds; an empty border paints
+  // nothing.
+  virtual void Paint(const View& view, gfx::Canvas* canvas) const;
 
   Kind kind() const { return kind_; }
   // None for an empty border.

@@ -5,6 +5,7 @@
 #include "base/check.h"
 #include "base/check_op.h"
 #include "ui/events/event.h"
+#include "ui/gfx/canvas.h"
 #include "ui/views/widget/widget.h"
 
 namespace views {
@@ -518,6 +519,37 @@ void View::NotifyHierarchyChanged(const ViewHierarchyChangedDetails& details) {
     v->ViewHierarchyChanged(details);
   }
   details.child->ViewHierarchyChanged(details);
+}
+
+void View::Paint(gfx::Canvas* canvas) {
+  if (!visible_ || bounds_.IsEmpty()) {
+    return;
+  }
+  canvas->Save();
+  canvas->Translate(gfx::Vector2d(bounds_.x(), bounds_.y()));
+  canvas->ClipRect(GetLocalBounds());
+  OnPaint(canvas);
+  for (View* child : children_) {
+    child->Paint(canvas);
+  }
+  canvas->Restore();
+}
+
+void View::OnPaint(gfx::Canvas* canvas) {
+  OnPaintBackground(canvas);
+  OnPaintBorder(canvas);
+}
+
+void View::OnPaintBackground(gfx::Canvas* canvas) {
+  if (background_) {
+    background_->Paint(canvas, this);
+  }
+}
+
+void View::OnPaintBorder(gfx::Canvas* canvas) {
+  if (border_) {
+    border_->Paint(*this, canvas);
+  }
 }
 
 }  // namespace views

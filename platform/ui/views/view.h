@@ -1,8 +1,9 @@
 // Stand-in for the platform's views::View: a node of a window's view tree with
 // bounds in its parent's coordinates, visibility, enabled state, a layout
 // (manager or override), preferred sizes, observers, a background and border,
-// mouse handling and class metadata. Headless: views lay out for real but are
-// never painted. A view owns its children. UI thread only.
+// mouse handling, painting and class metadata. Headless: views lay out for
+// real and paint into a gfx::Canvas (an image in memory). A view owns its
+// children. UI thread only.
 #ifndef UI_VIEWS_VIEW_H_
 #define UI_VIEWS_VIEW_H_
 
@@ -27,6 +28,10 @@
 #include "ui/views/layout/layout_manager.h"
 #include "ui/views/layout/layout_types.h"
 #include "ui/views/view_observer.h"
+
+namespace gfx {
+class Canvas;
+}  // namespace gfx
 
 namespace ui {
 class ColorProvider;
@@ -192,6 +197,11 @@ class View : public ui::metadata::MetaDataProvider {
   Border* GetBorder() { return border_.get(); }
   const Border* GetBorder() const { return border_.get(); }
 
+  // Painting: when visible, paints this view and then its children into
+  // `canvas`, whose origin is this view's parent's, clipped to this view's
+  // bounds.
+  void Paint(gfx::Canvas* canvas);
+
   // Accessibility and tooltips.
   ViewAccessibility& GetViewAccessibility() { return view_accessibility_; }
   const ViewAccessibility& GetViewAccessibility() const {
@@ -231,6 +241,11 @@ class View : public ui::metadata::MetaDataProvider {
  protected:
   virtual gfx::Size CalculatePreferredSize(
       const SizeBounds& available_size) const;
+  // Paints this view's own look, in its local coordinates, under its
+  // children: the background, then the border, by default.
+  virtual void OnPaint(gfx::Canvas* canvas);
+  virtual void OnPaintBackground(gfx::Canvas* canvas);
+  virtual void OnPaintBorder(gfx::Canvas* canvas);
   // Lays the children out: through the layout manager by default.
   virtual void Layout(PassKey);
   // Runs Layout of SuperT on `view` (for overrides that extend it).

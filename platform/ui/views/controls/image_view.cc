@@ -1,6 +1,8 @@
 #include "ui/views/controls/image_view.h"
 
 #include "ui/base/metadata/metadata_impl_macros.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/painting.h"
 
 namespace views {
 
@@ -43,6 +45,18 @@ gfx::Size ImageView::CalculatePreferredSize(
   const gfx::Insets insets = GetInsets();
   size.Enlarge(insets.width(), insets.height());
   return size;
+}
+
+void ImageView::OnPaint(gfx::Canvas* canvas) {
+  View::OnPaint(canvas);
+  const gfx::Rect contents = GetContentsBounds();
+  const gfx::Size size = GetImageSize();
+  PaintImageModel(
+      canvas, image_model_,
+      gfx::Rect(contents.x() + (contents.width() - size.width()) / 2,
+                contents.y() + (contents.height() - size.height()) / 2,
+                size.width(), size.height()),
+      GetColorProvider());
 }
 
 BEGIN_METADATA(ImageView)

@@ -36,6 +36,7 @@ class ImageView : public View {
   // View:
   gfx::Size CalculatePreferredSize(
       const SizeBounds& available_size) const override;
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   ui::ImageModel image_model_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/base/metadata/metadata_impl_macros.h"
+#include "ui/gfx/canvas.h"
 #include "ui/gfx/text_utils.h"
 
 namespace views {
@@ -191,6 +192,38 @@ gfx::Size Label::GetMinimumSize() const {
   // One character (or the ellipsis) on one line.
   return gfx::Size(font_list_.GetCharacterWidth() + insets.width(),
                    LineHeight() + insets.height());
+}
+
+void Label::OnPaint(gfx::Canvas* canvas) {
+  View::OnPaint(canvas);
+  if (text_.empty()) {
+    return;
+  }
+  const gfx::Rect contents = GetContentsBounds();
+  std::vector<std::u16string> lines;
+  if (multi_line_) {
+    lines = GetLinesForWidth(contents.width());
+  } else {
+    lines.push_back(elide_behavior_ == gfx::NO_ELIDE
+                        ? text_
+                        : gfx::ElideText(text_, font_list_, contents.width()));
+  }
+  const int line_height = LineHeight();
+  const int total = line_height * static_cast<int>(lines.size());
+  int y = contents.y();
+  if (vertical_alignment_ == gfx::ALIGN_MIDDLE) {
+    y += (contents.height() - total) / 2;
+  } else if (vertical_alignment_ == gfx::ALIGN_BOTTOM) {
+    y += contents.height() - total;
+  }
+  const SkColor color = GetEnabledColor();
+  for (const std::u16string& line : lines) {
+    canvas->DrawStringRect(
+        line, font_list_, color,
+        gfx::Rect(contents.x(), y, contents.width(), line_height),
+        horizontal_alignment_);
+    y += line_height;
+  }
 }
 
 BEGIN_METADATA(Label)

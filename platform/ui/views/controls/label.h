@@ -1,6 +1,7 @@
 // Stand-in for the platform's views::Label: a run of text in one font and
 // colour, on one line (elided to fit) or word-wrapped over several. Measured
-// with gfx::FontList's fixed metric.
+// with gfx::FontList's fixed metric; each line is painted into the box that
+// metric gives it.
 #ifndef UI_VIEWS_CONTROLS_LABEL_H_
 #define UI_VIEWS_CONTROLS_LABEL_H_
 
@@ -102,6 +103,7 @@ class Label : public View {
   // View:
   gfx::Size CalculatePreferredSize(
       const SizeBounds& available_size) const override;
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   int LineHeight() const;

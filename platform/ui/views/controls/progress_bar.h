@@ -28,6 +28,7 @@ class ProgressBar : public View {
   // View:
   gfx::Size CalculatePreferredSize(
       const SizeBounds& available_size) const override;
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   double value_ = 0.0;

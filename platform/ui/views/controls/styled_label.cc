@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "ui/base/metadata/metadata_impl_macros.h"
+#include "ui/color/color_variant.h"
+#include "ui/gfx/canvas.h"
 
 namespace views {
 
@@ -181,6 +183,49 @@ int StyledLabel::GetHeightForWidth(int width) const {
   const gfx::Insets insets = GetInsets();
   return HeightForContentWidth(std::max(width - insets.width(), 1)) +
          insets.height();
+}
+
+SkColor StyledLabel::GetColorAt(size_t position) const {
+  const ui::ColorProvider* provider = GetColorProvider();
+  for (const StyleRange& r : style_ranges_) {
+    if (position >= r.range.start() && position < r.range.end()) {
+      if (r.style_info.override_color) {
+        return *r.style_info.override_color;
+      }
+      if (r.style_info.override_color_id) {
+        return ui::ColorVariant(*r.style_info.override_color_id)
+            .ResolveToSkColor(provider);
+      }
+      break;
+    }
+  }
+  return ui::ColorVariant(
+             default_enabled_color_id_.value_or(ui::kColorLabelForeground))
+      .ResolveToSkColor(provider);
+}
+
+void StyledLabel::OnPaint(gfx::Canvas* canvas) {
+  View::OnPaint(canvas);
+  const gfx::Rect contents = GetContentsBounds();
+  int y = contents.y();
+  for (const LineLayout& line : GetLinesForWidth(contents.width())) {
+    std::vector<gfx::Canvas::TextRun> runs;
+    for (size_t i = 0; i < line.text.size(); ++i) {
+      gfx::FontList font = GetFontAt(line.start + i);
+      const SkColor color = GetColorAt(line.start + i);
+      if (runs.empty() || runs.back().font != font ||
+          runs.back().color != color) {
+        runs.push_back({i, i + 1, std::move(font), color});
+      } else {
+        runs.back().end = i + 1;
+      }
+    }
+    canvas->DrawStyledLine(
+        line.text, runs,
+        gfx::Rect(contents.x(), y, contents.width(), line.height),
+        horizontal_alignment_);
+    y += line.height;
+  }
 }
 
 BEGIN_METADATA(StyledLabel)

@@ -1,7 +1,8 @@
 // Stand-in for the platform's views::StyledLabel: text in which ranges carry
 // their own font and colour, word-wrapped to a width. Measured with
 // gfx::FontList's fixed metric per code unit, each in its range's font; a
-// line is as tall as its tallest font.
+// line is as tall as its tallest font. Each line is painted into the box that
+// metric gives it, every range in its own font and colour.
 #ifndef UI_VIEWS_CONTROLS_STYLED_LABEL_H_
 #define UI_VIEWS_CONTROLS_STYLED_LABEL_H_
 
@@ -101,9 +102,11 @@ class StyledLabel : public View {
   // View:
   gfx::Size CalculatePreferredSize(
       const SizeBounds& available_size) const override;
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   gfx::FontList DefaultFont() const;
+  SkColor GetColorAt(size_t position) const;
   int NaturalWidth() const;
   int HeightForContentWidth(int width) const;
 

@@ -9,6 +9,7 @@
 #include "ui/base/metadata/metadata_impl_macros.h"
 #include "ui/color/color_provider.h"
 #include "ui/events/event.h"
+#include "ui/gfx/canvas.h"
 #include "ui/views/layout/fill_layout.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/root_view.h"
@@ -438,6 +439,29 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
       break;
     default:
       break;
+  }
+}
+
+std::unique_ptr<gfx::Canvas> Widget::PaintToCanvas() {
+  auto canvas = std::make_unique<gfx::Canvas>(bounds_.size());
+  PaintInto(canvas.get(), bounds_.origin());
+  return canvas;
+}
+
+void Widget::PaintInto(gfx::Canvas* canvas, const gfx::Point& origin) {
+  if (!root_view_) {
+    return;
+  }
+  LayoutRootViewIfNecessary();
+  canvas->Save();
+  canvas->Translate(
+      gfx::Vector2d(bounds_.x() - origin.x(), bounds_.y() - origin.y()));
+  root_view_->Paint(canvas);
+  canvas->Restore();
+  for (Widget* child : children_) {
+    if (child->IsVisible()) {
+      child->PaintInto(canvas, origin);
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 // Stand-in for the platform's views::Widget: a window holding a tree of
 // views. Headless: the window is a record of screen bounds, visibility,
-// activation, its parent window and its owned and child windows; nothing is
-// drawn. The widget lays its root view out for real and routes mouse events
-// to the views. UI thread only.
+// activation, its parent window and its owned and child windows. The widget
+// lays its root view out for real, routes mouse events to the views, and
+// paints them into an image on request. UI thread only.
 //
 // Ownership as on the platform: with NATIVE_WIDGET_OWNS_WIDGET the widget
 // deletes itself when its window goes (CloseNow, or Close on the next turn);
@@ -22,6 +22,10 @@
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/native_widget_types.h"
 #include "ui/views/widget/widget_observer.h"
+
+namespace gfx {
+class Canvas;
+}  // namespace gfx
 
 namespace ui {
 class ColorProvider;
@@ -160,6 +164,11 @@ class Widget {
   // Lays the root view out if anything asked for it.
   void LayoutRootViewIfNecessary();
 
+  // Paints the window into an image of its size: its views, then the visible
+  // windows it holds or owns (in the order they were made, each over the
+  // ones before), at their places relative to this one.
+  std::unique_ptr<gfx::Canvas> PaintToCanvas();
+
   // Routes a mouse event, located in the root view's coordinates, to the
   // views: a press goes to the deepest view under it and up its ancestors
   // until one takes it; drags and the release go to the view that took the
@@ -174,6 +183,7 @@ class Widget {
   void ScheduleLayout();
   void ViewRemovedFromTree(View* view);
   void SetActive(bool active);
+  void PaintInto(gfx::Canvas* canvas, const gfx::Point& origin);
 
   InitParams params_;
   std::unique_ptr<gfx::HeadlessNativeWindow> native_window_;

@@ -14,3 +14,10 @@ if(TARGET views AND TARGET ui_l10n)
       ${CMAKE_CURRENT_LIST_DIR}/caption_pill_view_unittest.cc
     DEPS welm_caption_pill_view views ui_l10n)
 endif()
+
+# The caption views painted.
+if(TARGET welm_caption_pill_view AND TARGET welm_caption_button)
+  welm_test(welm_caption_views_paint_unittests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/caption_views_paint_unittest.cc
+    DEPS welm_caption_pill_view welm_caption_button views gfx ui_l10n)
+endif()

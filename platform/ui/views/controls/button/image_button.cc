@@ -1,6 +1,8 @@
 #include "ui/views/controls/button/image_button.h"
 
 #include "ui/base/metadata/metadata_impl_macros.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/painting.h"
 
 namespace views {
 
@@ -39,6 +41,19 @@ gfx::Size ImageButton::CalculatePreferredSize(
   const gfx::Insets insets = GetInsets();
   size.Enlarge(insets.width(), insets.height());
   return size;
+}
+
+void ImageButton::OnPaint(gfx::Canvas* canvas) {
+  View::OnPaint(canvas);
+  const ui::ImageModel& image = GetCurrentImageModel();
+  const gfx::Rect contents = GetContentsBounds();
+  const gfx::Size size = image.Size();
+  PaintImageModel(
+      canvas, image,
+      gfx::Rect(contents.x() + (contents.width() - size.width()) / 2,
+                contents.y() + (contents.height() - size.height()) / 2,
+                size.width(), size.height()),
+      GetColorProvider());
 }
 
 BEGIN_METADATA(ImageButton)

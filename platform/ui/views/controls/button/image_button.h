@@ -35,6 +35,7 @@ class ImageButton : public Button {
   // View:
   gfx::Size CalculatePreferredSize(
       const SizeBounds& available_size) const override;
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   std::array<ui::ImageModel, STATE_COUNT> images_;
