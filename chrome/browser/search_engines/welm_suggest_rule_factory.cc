@@ -45,3 +45,7 @@ WelmSuggestRuleFactory::BuildServiceInstanceForProfile(Profile* profile) const {
   return std::make_unique<WelmSuggestRule>(profile->GetPrefs(),
                                            template_url_service);
 }
+
+bool WelmSuggestRuleFactory::ServiceIsCreatedWithBrowserContext() const {
+  return true;
+}

@@ -1,6 +1,5 @@
 // Makes the WelmSuggestRule of every regular profile that has a search-engine
-// service; the browser makes it together with the profile (see
-// welm_search_engines_startup.h). Singleton; UI thread.
+// service, together with the profile. Singleton; UI thread.
 #ifndef CHROME_BROWSER_SEARCH_ENGINES_WELM_SUGGEST_RULE_FACTORY_H_
 #define CHROME_BROWSER_SEARCH_ENGINES_WELM_SUGGEST_RULE_FACTORY_H_
 
@@ -30,6 +29,7 @@ class WelmSuggestRuleFactory : public ProfileKeyedServiceFactory {
   // ProfileKeyedServiceFactory:
   std::unique_ptr<KeyedService> BuildServiceInstanceForProfile(
       Profile* profile) const override;
+  bool ServiceIsCreatedWithBrowserContext() const override;
 };
 
 #endif  // CHROME_BROWSER_SEARCH_ENGINES_WELM_SUGGEST_RULE_FACTORY_H_

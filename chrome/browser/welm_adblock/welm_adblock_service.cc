@@ -255,17 +255,26 @@ base::Value::List EngineCore::HiddenClassIdSelectorsOnSequence(
   return list;
 }
 
+namespace {
+WelmAdblockService* g_instance = nullptr;
+}  // namespace
+
 // static
 WelmAdblockService* WelmAdblockService::GetInstance() {
-  static WelmAdblockService* const instance = [] {
+  if (!g_instance) {
     base::FilePath user_data;
     base::PathService::Get(chrome::DIR_USER_DATA, &user_data);
     base::FilePath assets;
     base::PathService::Get(base::DIR_ASSETS, &assets);
-    return new WelmAdblockService(user_data.AppendASCII(kDataDirName), assets,
-                                  nullptr);
-  }();
-  return instance;
+    g_instance = new WelmAdblockService(user_data.AppendASCII(kDataDirName),
+                                        assets, nullptr);
+  }
+  return g_instance;
+}
+
+// static
+WelmAdblockService* WelmAdblockService::GetInstanceIfCreated() {
+  return g_instance;
 }
 
 // static

@@ -109,6 +109,8 @@ class WelmAdblockService {
   // Made on first use, with the user-data directory's "WelmAdblock"; never
   // destroyed.
   static WelmAdblockService* GetInstance();
+  // The service when GetInstance has made it, else null; makes nothing.
+  static WelmAdblockService* GetInstanceIfCreated();
 
   // A service over the given directories, for tests; it starts loading at once.
   static std::unique_ptr<WelmAdblockService> CreateForTesting(

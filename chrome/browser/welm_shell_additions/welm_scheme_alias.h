@@ -8,8 +8,11 @@
 
 class GURL;
 
+class Profile;
+
 namespace content {
-class BrowserContext;
+// The platform's BrowserContext is the profile.
+using BrowserContext = ::Profile;
 class BrowserURLHandler;
 }  // namespace content
 

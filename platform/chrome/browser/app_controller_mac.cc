@@ -26,8 +26,26 @@ MenuItem* Menu::ItemWithAction(std::string_view action) const {
   return nullptr;
 }
 
-AppController::AppController() = default;
-AppController::~AppController() = default;
+namespace {
+AppController* g_app_controller = nullptr;
+}  // namespace
+
+AppController::AppController() {
+  if (!g_app_controller) {
+    g_app_controller = this;
+  }
+}
+
+AppController::~AppController() {
+  if (g_app_controller == this) {
+    g_app_controller = nullptr;
+  }
+}
+
+// static
+AppController* AppController::Get() {
+  return g_app_controller;
+}
 
 void AppController::applicationDidFinishLaunching() {
   welmStartUpdater();

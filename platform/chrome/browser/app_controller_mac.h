@@ -65,6 +65,10 @@ class AppController {
   AppController& operator=(const AppController&) = delete;
   ~AppController();
 
+  // The application's delegate ([NSApp delegate]): the first controller made
+  // and still alive; null before launch and after quitting.
+  static AppController* Get();
+
   // NSApplicationDelegate.
   void applicationDidFinishLaunching();
 

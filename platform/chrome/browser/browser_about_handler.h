@@ -8,9 +8,12 @@
 
 #include "url/gurl.h"
 
+class Profile;
+
 namespace content {
-class BrowserContext;
-}
+// The platform's BrowserContext is the profile.
+using BrowserContext = ::Profile;
+}  // namespace content
 
 // A URL handler of the browser URL handler. "about:blank" and "about:srcdoc"
 // are left alone.

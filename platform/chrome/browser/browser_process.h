@@ -6,6 +6,10 @@
 
 class PrefService;
 
+namespace component_updater {
+class ComponentUpdateService;
+}
+
 namespace network {
 class SharedURLLoaderFactory;
 }
@@ -20,6 +24,9 @@ class BrowserProcess {
   virtual PrefService* local_state() = 0;
   virtual scoped_refptr<network::SharedURLLoaderFactory> shared_url_loader_factory() = 0;
   virtual const char* GetApplicationLocale() = 0;
+  // The browser's component update service, made on first use; null where the
+  // browser has none (tests).
+  virtual component_updater::ComponentUpdateService* component_updater() { return nullptr; }
 };
 
 // Set for the lifetime of the browser; null before start-up and after shutdown.

@@ -10,15 +10,24 @@
 #include "base/run_loop.h"
 #include "base/task/single_thread_task_executor.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
+#include "chrome/browser/app_controller_mac.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/chrome_browser_main_extra_parts.h"
+#include "chrome/browser/component_updater/welm_crx_update_service.h"
+#include "chrome/browser/lifetime/termination_notification.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
+#include "components/component_updater/component_updater_service.h"
+#include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
-#include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "components/update_client/no_server_update_client.h"
+#include "content/public/browser/browser_url_handler.h"
+#include "content/public/browser/content_browser_client.h"
 #include "services/network/network_url_loader_factory.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace chrome {
 namespace {
@@ -39,9 +48,18 @@ class BrowserProcessImpl : public BrowserProcess {
     return url_loader_factory_;
   }
   const char* GetApplicationLocale() override { return "en-US"; }
+  component_updater::ComponentUpdateService* component_updater() override {
+    if (!component_updater_) {
+      // Welm: the guarded service stands in the platform's place.
+      component_updater_ = component_updater::WelmComponentUpdateServiceFactory(
+          base::MakeRefCounted<update_client::NoServerUpdateClient>());
+    }
+    return component_updater_.get();
+  }
 
  private:
   std::unique_ptr<PrefService> local_state_;
+  std::unique_ptr<component_updater::ComponentUpdateService> component_updater_;
   scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
 };
 
@@ -92,19 +110,31 @@ int RunBrowser(const base::CommandLine& command_line, BrowserHooks hooks, Browse
       url_loader_factory);
   g_browser_process = browser_process.get();
 
+  if (content::ContentBrowserClient* client = content::GetBrowserClient()) {
+    client->BrowserURLHandlerCreated(content::BrowserURLHandler::GetInstance());
+  }
+  // The application's delegate exists from launch on.
+  auto app_controller = std::make_unique<AppController>();
   for (auto& part : hooks.extra_parts) {
     part->PreMainMessageLoopRun();
   }
+  if (hooks.ensure_keyed_service_factories_built) {
+    hooks.ensure_keyed_service_factories_built.Run();
+  }
+  auto profile_manager = std::make_unique<ProfileManager>();
   auto profile = std::make_unique<Profile>(
       profile_dir,
       CreatePrefService(profile_dir.Append(kPreferencesFilename), hooks.register_profile_prefs),
       url_loader_factory);
+  profile_manager->AddProfile(profile.get());
+  ProfileKeyedServiceFactory::CreateServicesForProfile(profile.get());
   for (auto& part : hooks.extra_parts) {
     part->PostProfileInit(profile.get(), /*is_initial_profile=*/true);
   }
   for (auto& part : hooks.extra_parts) {
     part->PostBrowserStart();
   }
+  app_controller->applicationDidFinishLaunching();
 
   int exit_code = 0;
   {
@@ -119,13 +149,19 @@ int RunBrowser(const base::CommandLine& command_line, BrowserHooks hooks, Browse
     run_loop.Run();
   }
 
+  browser_shutdown::NotifyAppTerminating();
   for (auto& part : hooks.extra_parts) {
     part->PostMainMessageLoopRun();
   }
+  // Keyed services go before their profile does.
+  ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(profile.get());
   CommitPrefs(profile->GetPrefs());
   CommitPrefs(browser_process->local_state());
   hooks.extra_parts.clear();
+  profile_manager->RemoveProfile(profile.get());
+  profile_manager.reset();
   profile.reset();
+  app_controller.reset();
   base::RunLoop().RunUntilIdle();
   base::ThreadPoolInstance::Get()->Shutdown();
   g_browser_process = nullptr;

@@ -29,6 +29,9 @@ struct BrowserHooks {
   std::vector<std::unique_ptr<ChromeBrowserMainExtraParts>> extra_parts;
   base::RepeatingCallback<void(PrefRegistrySimple*)> register_local_state;
   base::RepeatingCallback<void(PrefRegistrySimple*)> register_profile_prefs;
+  // The keyed-service factory list: makes every factory before the first
+  // profile exists, so that services made with a profile are made for it.
+  base::RepeatingClosure ensure_keyed_service_factories_built;
 };
 
 // Runs the browser on the current thread until `task` finishes. Returns its exit code, or 1 when

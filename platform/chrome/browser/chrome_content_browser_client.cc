@@ -1,5 +1,9 @@
 #include "chrome/browser/chrome_content_browser_client.h"
 
+#include "chrome/browser/browser_about_handler.h"
+#include "chrome/browser/welm_shell_additions/welm_scheme_alias.h"
+#include "content/public/browser/browser_url_handler.h"
+
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -13,6 +17,14 @@
 
 ChromeContentBrowserClient::ChromeContentBrowserClient() = default;
 ChromeContentBrowserClient::~ChromeContentBrowserClient() = default;
+
+void ChromeContentBrowserClient::BrowserURLHandlerCreated(
+    content::BrowserURLHandler* handler) {
+  // Welm: the scheme alias goes before every handler of the platform.
+  AddSchemeAliasHandlers(handler);
+  handler->AddHandlerPair(&HandleChromeAboutAndChromeSyncRewrite,
+                          content::BrowserURLHandler::null_handler());
+}
 
 void ChromeContentBrowserClient::WillCreateURLLoaderFactory(
     Profile* browser_context,

@@ -19,6 +19,7 @@ class ChromeContentBrowserClient : public content::ContentBrowserClient {
   ~ChromeContentBrowserClient() override;
 
   // content::ContentBrowserClient:
+  void BrowserURLHandlerCreated(content::BrowserURLHandler* handler) override;
   void WillCreateURLLoaderFactory(
       Profile* browser_context,
       content::RenderFrameHost* frame,

@@ -14,10 +14,12 @@ std::vector<ProfileKeyedServiceFactory*>& Factories() {
   return *list;
 }
 
+bool g_profile_services_created = false;
+
 }  // namespace
 
 ProfileKeyedServiceFactory::ProfileKeyedServiceFactory(const char* name)
-    : name_(name) {
+    : name_(name), built_before_profiles_(!g_profile_services_created) {
   Factories().push_back(this);
 }
 
@@ -61,4 +63,28 @@ void ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(
   for (ProfileKeyedServiceFactory* factory : factories) {
     factory->services_.erase(profile);
   }
+}
+
+// static
+void ProfileKeyedServiceFactory::CreateServicesForProfile(Profile* profile) {
+  g_profile_services_created = true;
+  // A service may look up others while it is built, which can add factories.
+  std::vector<ProfileKeyedServiceFactory*> factories = Factories();
+  for (ProfileKeyedServiceFactory* factory : factories) {
+    if (factory->ServiceIsCreatedWithBrowserContext()) {
+      factory->GetServiceForProfile(profile, /*create=*/true);
+    }
+  }
+}
+
+// static
+std::vector<std::string>
+ProfileKeyedServiceFactory::GetFactoriesBuiltBeforeProfiles() {
+  std::vector<std::string> names;
+  for (const ProfileKeyedServiceFactory* factory : Factories()) {
+    if (factory->built_before_profiles_) {
+      names.push_back(factory->name_);
+    }
+  }
+  return names;
 }

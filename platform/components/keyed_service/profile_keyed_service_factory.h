@@ -1,12 +1,15 @@
 // Stand-in for the platform's ProfileKeyedServiceFactory: makes one service per
-// original profile on first lookup (none for off-the-record profiles), and
-// shuts down and destroys the services of a profile that goes away.
+// original profile on first lookup, or together with the profile for factories
+// that ask for it (none for off-the-record profiles), and shuts down and
+// destroys the services of a profile that goes away. The process-wide list of
+// factories stands for the platform's dependency manager.
 #ifndef COMPONENTS_KEYED_SERVICE_PROFILE_KEYED_SERVICE_FACTORY_H_
 #define COMPONENTS_KEYED_SERVICE_PROFILE_KEYED_SERVICE_FACTORY_H_
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "components/keyed_service/core/keyed_service.h"
 
@@ -25,6 +28,15 @@ class ProfileKeyedServiceFactory {
   // for `profile` is shut down, then all of them are destroyed.
   static void ShutdownAndDestroyServicesFor(Profile* profile);
 
+  // What the profile's owner calls once the profile exists: the services of
+  // the factories that want theirs made with the profile.
+  static void CreateServicesForProfile(Profile* profile);
+
+  // The names of the factories that existed when the first profile's services
+  // were made: the list built at start-up. Factories made later still work,
+  // but only on lookup.
+  static std::vector<std::string> GetFactoriesBuiltBeforeProfiles();
+
  protected:
   explicit ProfileKeyedServiceFactory(const char* name);
   virtual ~ProfileKeyedServiceFactory();
@@ -34,9 +46,12 @@ class ProfileKeyedServiceFactory {
 
   virtual std::unique_ptr<KeyedService> BuildServiceInstanceForProfile(
       Profile* profile) const = 0;
+  // True: the service is made together with the profile.
+  virtual bool ServiceIsCreatedWithBrowserContext() const { return false; }
 
  private:
   const std::string name_;
+  bool built_before_profiles_ = false;
   std::map<Profile*, std::unique_ptr<KeyedService>> services_;
 };
 

@@ -1,5 +1,7 @@
 #include "chrome/browser/ui/browser_navigator.h"
 
+#include "content/public/browser/browser_url_handler.h"
+
 #include <memory>
 
 #include "base/logging.h"
@@ -30,10 +32,19 @@ bool IsTabDisposition(WindowOpenDisposition disposition) {
          disposition == WindowOpenDisposition::NEW_BACKGROUND_TAB;
 }
 
+// The URL that loads for `params`: the platform's navigation runs the browser
+// URL handler's rewriters over the URL asked for.
+GURL UrlToLoad(const NavigateParams& params) {
+  GURL url = params.url;
+  content::BrowserURLHandler::GetInstance()->RewriteURLIfNecessary(
+      &url, params.browser->profile());
+  return url;
+}
+
 content::WebContents* InsertNewTab(NavigateParams* params, bool foreground) {
   TabStripModel* tabs = params->browser->tab_strip_model();
   auto contents = std::make_unique<content::WebContents>(
-      params->browser->profile(), params->url);
+      params->browser->profile(), UrlToLoad(*params));
   TabHelpers::AttachTabHelpers(contents.get());
   content::WebContents* raw = contents.get();
   tabs->InsertWebContentsAt(
@@ -76,7 +87,7 @@ void PlatformNavigate(NavigateParams* params) {
     params->navigated_or_inserted_contents = InsertNewTab(params, foreground);
     return;
   }
-  target->NavigatePrimaryPage(params->url);
+  target->NavigatePrimaryPage(UrlToLoad(*params));
   params->navigated_or_inserted_contents = target;
 }
 

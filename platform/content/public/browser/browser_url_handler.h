@@ -9,9 +9,12 @@
 
 #include "url/gurl.h"
 
+class Profile;
+
 namespace content {
 
-class BrowserContext;
+// The platform's BrowserContext is the profile.
+using BrowserContext = ::Profile;
 
 // Process-wide; UI thread only. The embedder adds its handlers once, at
 // start-up.

@@ -24,6 +24,7 @@ class Profile;
 
 namespace content {
 
+class BrowserURLHandler;
 class NavigationHandle;
 class RenderFrameHost;
 
@@ -54,6 +55,10 @@ class ContentBrowserClient {
       mojo::PendingRemote<network::mojom::TrustedHeaderClient> header_client)>;
 
   virtual ~ContentBrowserClient() = default;
+
+  // The browser's start-up made the URL handler: the embedder adds its URL
+  // rewriters.
+  virtual void BrowserURLHandlerCreated(BrowserURLHandler* handler) {}
 
   // Called for every URL-loader factory about to be made for `browser_context`;
   // interceptors append their layers to `factory_builder`. `frame` is null for

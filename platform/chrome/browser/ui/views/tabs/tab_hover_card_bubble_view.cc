@@ -1,0 +1,11 @@
+#include "chrome/browser/ui/views/tabs/tab_hover_card_bubble_view.h"
+
+#include "chrome/browser/welm_shell_additions/welm_scheme_alias.h"
+#include "components/url_formatter/url_formatter.h"
+#include "url/gurl.h"
+
+// static
+std::u16string TabHoverCardBubbleView::GetUrlText(const GURL& url) {
+  // Welm: internal pages show as "welm://".
+  return WelmSchemeAliasForDisplay(url, url_formatter::FormatUrl(url));
+}
