@@ -18,11 +18,13 @@
 #include "chrome/browser/ui/views/tabs/tab_strip.h"
 #include "chrome/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "chrome/browser/ui/views/toolbar/toolbar_view.h"
+#include "chrome/browser/ui/views/welm_captions/caption_history_panel.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/test_utils.h"
+#include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/views/view.h"
 #include "ui/views/view_utils.h"
@@ -33,9 +35,11 @@ namespace welm_shell {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: welm_shell window [URL...]\n"
+    "usage: welm_shell window [--history] [--screenshot=FILE.png] [URL...]\n"
     "  opens the URLs in a new window (by default a call, a news page and the"
-    " call again)\n";
+    " call again)\n"
+    "  --history             opens the caption history panel\n"
+    "  --screenshot=FILE.png paints the window into FILE.png\n";
 
 constexpr const char* kDemoUrls[] = {"https://meet.example/standup",
                                      "https://news.example/",
@@ -148,12 +152,43 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
               out);
 }
 
+// Opens the caption history panel as the pill's history button does.
+void OpenHistory(BrowserView* browser_view, std::ostream& out) {
+  welm_captions::CaptionPillController* const captions =
+      browser_view->caption_pill_controller();
+  if (captions && captions->pill_widget() &&
+      captions->pill_widget()->IsVisible()) {
+    captions->ToggleHistory();
+    content::RunAllTasksUntilIdle();
+  }
+  const welm_captions::CaptionHistoryPanel* const panel =
+      captions ? captions->history_panel() : nullptr;
+  PrintWidget("history panel", panel ? panel->widget() : nullptr, out);
+}
+
+// Paints the window, with the floating windows over it, into `path`.
+int WriteScreenshot(views::Widget* widget,
+                    const base::FilePath& path,
+                    std::ostream& out,
+                    std::ostream& err) {
+  const std::unique_ptr<gfx::Canvas> canvas = widget->PaintToCanvas();
+  if (!canvas->WritePng(path)) {
+    err << "welm_shell window: could not write the screenshot to \""
+        << path.value() << "\"\n";
+    return 1;
+  }
+  out << "screenshot: " << path.value() << " (" << canvas->size().ToString()
+      << ")\n";
+  return 0;
+}
+
 }  // namespace
 
 int RunWindowRoad(const std::vector<std::string>& args,
                   Profile* profile,
                   std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err,
+                  const WindowRoadOptions& options) {
   std::vector<GURL> urls;
   for (const std::string& arg : args) {
     GURL url(arg);
@@ -191,7 +226,14 @@ int RunWindowRoad(const std::vector<std::string>& args,
   }
   content::RunAllTasksUntilIdle();
 
+  if (options.history) {
+    OpenHistory(browser_view, out);
+  }
   PrintWindow(browser_view, out);
+  int result = 0;
+  if (!options.screenshot.empty()) {
+    result = WriteScreenshot(widget, options.screenshot, out, err);
+  }
 
   if (call_tab) {
     capture->SetIsCapturingAudio(call_tab, false);
@@ -201,14 +243,23 @@ int RunWindowRoad(const std::vector<std::string>& args,
   content::RunAllTasksUntilIdle();
   out << "window closed\n";
   out.flush();
-  return 0;
+  return result;
 }
 
 void RunWindowRoad(const base::CommandLine& command_line,
                    Profile* profile,
                    base::OnceCallback<void(int)> done) {
-  std::move(done).Run(
-      RunWindowRoad(command_line.GetArgs(), profile, std::cout, std::cerr));
+  WindowRoadOptions options;
+  options.screenshot = command_line.GetSwitchValuePath("screenshot");
+  options.history = command_line.HasSwitch("history");
+  if (command_line.HasSwitch("screenshot") && options.screenshot.empty()) {
+    std::cerr << "welm_shell window: --screenshot needs a file name\n"
+              << kUsage;
+    std::move(done).Run(2);
+    return;
+  }
+  std::move(done).Run(RunWindowRoad(command_line.GetArgs(), profile, std::cout,
+                                    std::cerr, options));
 }
 
 }  // namespace welm_shell

@@ -4,7 +4,9 @@
 // already open switches to its tab with the switch toast), puts the first tab
 // in a call, runs the UI until idle and prints the window: its tabs, the
 // toast, the toolbar's children (the tab well, the account button) and the
-// captions button and pill. Then closes the window.
+// captions button and pill. With --history it opens the caption history
+// panel; with --screenshot=FILE.png it paints the window with its floating
+// windows into FILE.png. Then closes the window.
 #ifndef SHELL_WINDOW_ROAD_H_
 #define SHELL_WINDOW_ROAD_H_
 
@@ -13,19 +15,29 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/files/file_path.h"
 #include "base/functional/callback.h"
 
 class Profile;
 
 namespace welm_shell {
 
+struct WindowRoadOptions {
+  // Where to write the picture of the window; empty writes none.
+  base::FilePath screenshot;
+  // Opens the caption history panel of the pill's tab.
+  bool history = false;
+};
+
 // `args`: the URLs to open; none opens the demo's. Prints the window to
 // `out` and refusals to `err`; returns the exit code (2 for a bad URL, with
-// no window opened).
+// no window opened; 1 when the picture cannot be written, after the window
+// closed).
 int RunWindowRoad(const std::vector<std::string>& args,
                   Profile* profile,
                   std::ostream& out,
-                  std::ostream& err);
+                  std::ostream& err,
+                  const WindowRoadOptions& options = {});
 
 void RunWindowRoad(const base::CommandLine& command_line,
                    Profile* profile,

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/containers/span.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_split.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/ui/browser_list.h"
@@ -16,6 +20,10 @@
 #include "components/prefs/testing_pref_service.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "third_party/skia/include/core/SkBitmap.h"
+#include "third_party/skia/include/core/SkColor.h"
+#include "ui/color/color_provider.h"
+#include "ui/gfx/codec/png_codec.h"
 
 namespace welm_shell {
 namespace {
@@ -43,10 +51,12 @@ class WindowRoadTest : public ombrevan_test::BrowserWithProfilesTest {
   // Runs the road; the lines it printed.
   std::vector<std::string> Run(const std::vector<std::string>& args,
                                Profile* profile,
-                               int expected_exit_code) {
+                               int expected_exit_code,
+                               const WindowRoadOptions& options = {}) {
     std::ostringstream out;
     err_.str("");
-    EXPECT_EQ(RunWindowRoad(args, profile, out, err_), expected_exit_code);
+    EXPECT_EQ(RunWindowRoad(args, profile, out, err_, options),
+              expected_exit_code);
     return base::SplitString(out.str(), "\n", base::KEEP_WHITESPACE,
                              base::SPLIT_WANT_NONEMPTY);
   }
@@ -119,13 +129,57 @@ TEST_F(WindowRoadTest, ButtonFollowsTheActiveTab) {
   EXPECT_THAT(lines, Contains("captions button: none"));
 }
 
+TEST_F(WindowRoadTest, ScreenshotPaintsTheWindowWithItsCaptionsButton) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  WindowRoadOptions options;
+  options.screenshot = dir.GetPath().AppendASCII("window.png");
+  options.history = true;
+  const std::vector<std::string> lines = Run({}, MakeProfile(), 0, options);
+  EXPECT_THAT(lines, Contains("screenshot: " + options.screenshot.value() +
+                              " (1280x800)"));
+  // No captions yet, so no history to open.
+  EXPECT_THAT(lines, Contains("history panel: none"));
+  ASSERT_THAT(lines, Contains("captions button: visible at 1234,762 30x22"));
+
+  std::string png;
+  ASSERT_TRUE(base::ReadFileToString(options.screenshot, &png));
+  const SkBitmap bitmap =
+      gfx::PNGCodec::Decode(base::as_byte_span(png), 1280 * 800);
+  ASSERT_EQ(bitmap.width(), 1280);
+  ASSERT_EQ(bitmap.height(), 800);
+  auto pixel = [&](int x, int y) {
+    const uint8_t* p = bitmap.getAddr(x, y);
+    return SkColorSetARGB(p[3], p[2], p[1], p[0]);
+  };
+  const ui::ColorProvider& colors = ui::ColorProvider::GetDefault();
+  // The captions button's window, over the page: its top edge in the
+  // captions-off border colour, its corner the page's.
+  EXPECT_EQ(pixel(1234 + 15, 762), colors.GetColor(ui::kColorSeparator));
+  EXPECT_EQ(pixel(1234, 762), colors.GetColor(ui::kColorPrimaryBackground));
+  // The toolbar under the tab strip.
+  EXPECT_EQ(pixel(640, 34 + 2), colors.GetColor(ui::kColorWindowBackground));
+}
+
+TEST_F(WindowRoadTest, UnwritableScreenshotFailsAfterClosingTheWindow) {
+  WindowRoadOptions options;
+  options.screenshot = base::FilePath("/nonexistent-dir/window.png");
+  const std::vector<std::string> lines =
+      Run({"https://a.example/"}, MakeProfile(), 1, options);
+  EXPECT_THAT(err_.str(),
+              HasSubstr("welm_shell window: could not write the screenshot to "
+                        "\"/nonexistent-dir/window.png\""));
+  EXPECT_THAT(lines, Contains("window closed"));
+  EXPECT_TRUE(BrowserList::GetInstance()->empty());
+}
+
 TEST_F(WindowRoadTest, BadUrlOpensNoWindow) {
   const std::vector<std::string> lines =
       Run({"https://a.example/", "not a url"}, MakeProfile(), 2);
   EXPECT_TRUE(lines.empty());
   EXPECT_THAT(err_.str(),
               HasSubstr("welm_shell window: not a valid URL: \"not a url\""));
-  EXPECT_THAT(err_.str(), HasSubstr("usage: welm_shell window [URL...]"));
+  EXPECT_THAT(err_.str(), HasSubstr("usage: welm_shell window"));
   EXPECT_TRUE(BrowserList::GetInstance()->empty());
 }
 

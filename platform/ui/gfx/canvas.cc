@@ -301,6 +301,23 @@ void Canvas::DrawLine(int x0,
   cairo_stroke(cairo_->cr);
 }
 
+void Canvas::StrokeArc(int center_x,
+                       int center_y,
+                       float radius,
+                       float start_degrees,
+                       float end_degrees,
+                       float width,
+                       SkColor color) {
+  constexpr double kRadians = std::numbers::pi / 180;
+  SetSource(cairo_->cr, color);
+  cairo_set_line_width(cairo_->cr, width);
+  cairo_set_line_cap(cairo_->cr, CAIRO_LINE_CAP_ROUND);
+  cairo_new_sub_path(cairo_->cr);
+  cairo_arc(cairo_->cr, center_x, center_y, radius, start_degrees * kRadians,
+            end_degrees * kRadians);
+  cairo_stroke(cairo_->cr);
+}
+
 void Canvas::DrawBitmap(const SkBitmap& bitmap,
                         int x,
                         int y,

@@ -62,6 +62,14 @@ class Canvas {
                        SkColor color);
   void FillCircle(int center_x, int center_y, float radius, SkColor color);
   void DrawLine(int x0, int y0, int x1, int y1, float width, SkColor color);
+  // An arc from `start_degrees` to `end_degrees`, clockwise from 3 o'clock.
+  void StrokeArc(int center_x,
+                 int center_y,
+                 float radius,
+                 float start_degrees,
+                 float end_degrees,
+                 float width,
+                 SkColor color);
   // Copies `bitmap` (RGBA bytes, unpremultiplied) with its top left at
   // `x`, `y`, scaled to `width` x `height`.
   void DrawBitmap(const SkBitmap& bitmap, int x, int y, int width, int height);

@@ -1,6 +1,6 @@
 // Stand-in for the platform's views::WebView: the view that shows a
-// WebContents. Headless, the page is not drawn; the view's bounds are where
-// the page would be.
+// WebContents. Pages have no renderer here: the view's bounds are where the
+// page would be, and it paints a blank page naming the page's title and URL.
 #ifndef UI_VIEWS_CONTROLS_WEBVIEW_WEBVIEW_H_
 #define UI_VIEWS_CONTROLS_WEBVIEW_WEBVIEW_H_
 
@@ -27,6 +27,10 @@ class WebView : public View {
   void SetWebContents(content::WebContents* web_contents);
   content::WebContents* GetWebContents() const { return web_contents_; }
   content::WebContents* web_contents() const { return web_contents_; }
+
+ protected:
+  // View:
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   raw_ptr<content::WebContents> web_contents_ = nullptr;

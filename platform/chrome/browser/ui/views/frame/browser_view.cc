@@ -7,7 +7,9 @@
 #include "base/no_destructor.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
+#include "third_party/skia/include/core/SkColor.h"
 #include "ui/base/metadata/metadata_impl_macros.h"
+#include "ui/gfx/canvas.h"
 #include "ui/views/controls/webview/webview.h"
 #include "ui/views/widget/widget.h"
 
@@ -127,6 +129,12 @@ void BrowserView::Layout(PassKey) {
   }
   contents_web_view_->SetBounds(left, top, bounds.right() - left,
                                 bounds.bottom() - top);
+}
+
+void BrowserView::OnPaint(gfx::Canvas* canvas) {
+  // The window frame behind the tab strip.
+  canvas->FillRect(GetLocalBounds(), SkColorSetRGB(0xDE, 0xE3, 0xEA));
+  views::View::OnPaint(canvas);
 }
 
 void BrowserView::ChildPreferredSizeChanged(views::View* child) {

@@ -113,6 +113,7 @@ class BrowserView : public views::View, public TabStripModelObserver {
 
  protected:
   // views::View:
+  void OnPaint(gfx::Canvas* canvas) override;
   void AddedToWidget() override;
   void ChildPreferredSizeChanged(views::View* child) override;
 

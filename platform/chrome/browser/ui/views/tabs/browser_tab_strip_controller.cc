@@ -1,7 +1,12 @@
 #include "chrome/browser/ui/views/tabs/browser_tab_strip_controller.h"
 
+#include <utility>
+
 #include "base/check.h"
+#include "base/functional/bind.h"
+#include "base/strings/utf_string_conversions.h"
 #include "chrome/browser/ui/views/tabs/tab_strip.h"
+#include "content/public/browser/web_contents.h"
 
 // static
 void BrowserTabStripController::CreateForTabStrip(TabStripModel* model,
@@ -15,12 +20,31 @@ void BrowserTabStripController::CreateForTabStrip(TabStripModel* model,
 
 BrowserTabStripController::BrowserTabStripController(TabStripModel* model,
                                                      TabStrip* tab_strip)
-    : tab_strip_(tab_strip) {
+    : tab_strip_(tab_strip), model_(model) {
   for (int i = 0; i < model->count(); ++i) {
     tab_strip_->AddTab();
   }
   model_observation_.Observe(model);
   tab_strip_observation_.Observe(tab_strip);
+  // The strip goes before this controller (which it deletes), so the callback
+  // never outlives it.
+  tab_strip_->SetTabPaintInfoCallback(base::BindRepeating(
+      &BrowserTabStripController::GetTabPaintInfo, base::Unretained(this)));
+}
+
+TabStrip::TabPaintInfo BrowserTabStripController::GetTabPaintInfo(
+    int index) const {
+  if (!model_ || index < 0 || index >= model_->count()) {
+    return {};
+  }
+  content::WebContents* const contents = model_->GetWebContentsAt(index);
+  std::u16string title = contents->GetTitle();
+  if (title.empty()) {
+    const GURL& url = contents->GetVisibleURL();
+    title = base::UTF8ToUTF16(url.path() == "/" ? url.host()
+                                                : url.host() + url.path());
+  }
+  return {std::move(title), index == model_->active_index()};
 }
 
 BrowserTabStripController::~BrowserTabStripController() {
@@ -48,6 +72,7 @@ void BrowserTabStripController::OnTabStripModelChanged(
 void BrowserTabStripController::OnTabStripModelDestroyed(
     TabStripModel* tab_strip_model) {
   model_observation_.Reset();
+  model_ = nullptr;
 }
 
 void BrowserTabStripController::OnViewIsDeleting(views::View* observed_view) {

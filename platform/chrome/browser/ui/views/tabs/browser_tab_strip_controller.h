@@ -11,10 +11,10 @@
 #include "base/sequence_checker.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
+#include "chrome/browser/ui/views/tabs/tab_strip.h"
 #include "ui/views/view.h"
 #include "ui/views/view_observer.h"
 
-class TabStrip;
 
 class BrowserTabStripController : public TabStripModelObserver,
                                   public views::ViewObserver {
@@ -40,10 +40,14 @@ class BrowserTabStripController : public TabStripModelObserver,
 
  private:
   BrowserTabStripController(TabStripModel* model, TabStrip* tab_strip);
+  // The title (the page's, else its URL) and whether it is the active tab.
+  TabStrip::TabPaintInfo GetTabPaintInfo(int index) const;
 
   SEQUENCE_CHECKER(sequence_checker_);
 
   const raw_ptr<TabStrip> tab_strip_;
+  // Null once the model goes.
+  raw_ptr<TabStripModel> model_;
   base::ScopedObservation<TabStripModel, TabStripModelObserver>
       model_observation_{this};
   base::ScopedObservation<views::View, views::ViewObserver>

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "third_party/skia/include/core/SkColor.h"
 #include "ui/base/metadata/metadata_impl_macros.h"
+#include "ui/color/color_variant.h"
+#include "ui/gfx/canvas.h"
+#include "ui/gfx/font_list.h"
 
 TabStrip::TabStrip() = default;
 
@@ -74,6 +78,49 @@ void TabStrip::Layout(PassKey) {
                            ? std::clamp(available / tab_count_,
                                         kMinimumTabWidth, kStandardTabWidth)
                            : kStandardTabWidth;
+}
+
+void TabStrip::SetTabPaintInfoCallback(
+    base::RepeatingCallback<TabPaintInfo(int)> callback) {
+  tab_paint_info_callback_ = std::move(callback);
+}
+
+void TabStrip::OnPaint(gfx::Canvas* canvas) {
+  views::View::OnPaint(canvas);
+  const ui::ColorProvider* provider = GetColorProvider();
+  const SkColor toolbar =
+      ui::ColorVariant(ui::kColorWindowBackground).ResolveToSkColor(provider);
+  const SkColor text =
+      ui::ColorVariant(ui::kColorLabelForeground).ResolveToSkColor(provider);
+  const SkColor separator =
+      ui::ColorVariant(ui::kColorSeparator).ResolveToSkColor(provider);
+  const gfx::FontList font;
+  const int top = std::max(0, height() - kTabHeight) + 6;
+  for (int i = 0; i < tab_count_; ++i) {
+    const TabPaintInfo info = tab_paint_info_callback_
+                                  ? tab_paint_info_callback_.Run(i)
+                                  : TabPaintInfo();
+    const gfx::Rect tab(i * current_tab_width_, top, current_tab_width_,
+                        height() - top);
+    if (info.active) {
+      // Rounded at the top only: the rounded rectangle runs past the bottom.
+      canvas->Save();
+      canvas->ClipRect(tab);
+      canvas->FillRoundRect(
+          gfx::Rect(tab.x() + 2, tab.y(), tab.width() - 4, tab.height() + 10),
+          8.0f, toolbar);
+      canvas->Restore();
+    } else if (i + 1 < tab_count_) {
+      canvas->FillRect(gfx::Rect(tab.right() - 1, tab.y() + 6, 1,
+                                 std::max(0, tab.height() - 12)),
+                       separator);
+    }
+    canvas->DrawStringRect(
+        info.title, font, text,
+        gfx::Rect(tab.x() + 14, tab.y(), std::max(0, tab.width() - 28),
+                  tab.height()),
+        gfx::ALIGN_LEFT);
+  }
 }
 
 BEGIN_METADATA(TabStrip)

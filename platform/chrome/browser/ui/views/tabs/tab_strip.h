@@ -7,6 +7,8 @@
 #ifndef CHROME_BROWSER_UI_VIEWS_TABS_TAB_STRIP_H_
 #define CHROME_BROWSER_UI_VIEWS_TABS_TAB_STRIP_H_
 
+#include <string>
+
 #include "base/functional/callback.h"
 #include "chrome/browser/ui/views/tabs/tab_container.h"
 #include "chrome/browser/ui/views/tabs/tab_drag_context.h"
@@ -20,6 +22,12 @@ class TabStrip : public views::View {
   static constexpr int kStandardTabWidth = 240;
   static constexpr int kMinimumTabWidth = 48;
   static constexpr int kTabHeight = 34;
+
+  // What a tab shows when painted.
+  struct TabPaintInfo {
+    std::u16string title;
+    bool active = false;
+  };
 
   TabStrip();
   TabStrip(const TabStrip&) = delete;
@@ -44,6 +52,9 @@ class TabStrip : public views::View {
     return !available_width_callback_.is_null();
   }
   int GetAvailableWidthForTabStrip() const;
+  // Tells what the tab at an index shows; without one, tabs paint untitled.
+  void SetTabPaintInfoCallback(
+      base::RepeatingCallback<TabPaintInfo(int)> callback);
   // The width each tab got at the last layout.
   int current_tab_width() const { return current_tab_width_; }
 
@@ -53,6 +64,9 @@ class TabStrip : public views::View {
   gfx::Size GetMinimumSize() const override;
   void Layout(PassKey) override;
 
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override;
+
  private:
   int tab_count_ = 0;
   int current_tab_width_ = kStandardTabWidth;
@@ -61,6 +75,7 @@ class TabStrip : public views::View {
   TabDragContext drag_context_;
   TabContainer tab_container_;
   base::RepeatingCallback<int()> available_width_callback_;
+  base::RepeatingCallback<TabPaintInfo(int)> tab_paint_info_callback_;
 };
 
 #endif  // CHROME_BROWSER_UI_VIEWS_TABS_TAB_STRIP_H_

@@ -3,20 +3,30 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/memory/raw_ptr.h"
+#include "base/strings/utf_string_conversions.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/views/profiles/avatar_toolbar_button.h"
+#include "content/public/browser/web_contents.h"
+#include "third_party/skia/include/core/SkColor.h"
 #include "ui/base/metadata/metadata_impl_macros.h"
+#include "ui/color/color_variant.h"
+#include "ui/gfx/canvas.h"
+#include "ui/gfx/font_list.h"
 
 namespace {
 
 // The location bar of the stand-in: it takes what the row leaves, down to
-// its minimum.
+// its minimum, and shows the active tab's URL.
 class LocationBarView : public views::View {
   METADATA_HEADER(LocationBarView, views::View)
 
  public:
   static constexpr int kMinimumWidth = 160;
   static constexpr int kPreferredWidth = 480;
+
+  explicit LocationBarView(Browser* browser) : browser_(browser) {}
 
   gfx::Size CalculatePreferredSize(
       const views::SizeBounds& available_size) const override {
@@ -25,6 +35,28 @@ class LocationBarView : public views::View {
   gfx::Size GetMinimumSize() const override {
     return gfx::Size(kMinimumWidth, ToolbarView::kButtonWidth);
   }
+
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override {
+    const ui::ColorProvider* provider = GetColorProvider();
+    const gfx::Rect field(0, 4, width(), std::max(0, height() - 8));
+    canvas->FillRoundRect(field, field.height() / 2.0f,
+                          ui::ColorVariant(ui::kColorSubtleEmphasisBackground)
+                              .ResolveToSkColor(provider));
+    content::WebContents* const active =
+        browser_->tab_strip_model()->GetActiveWebContents();
+    if (!active) {
+      return;
+    }
+    canvas->DrawStringRect(
+        base::UTF8ToUTF16(active->GetVisibleURL().spec()), gfx::FontList(),
+        ui::ColorVariant(ui::kColorLabelForeground).ResolveToSkColor(provider),
+        gfx::Rect(16, field.y(), std::max(0, width() - 32), field.height()),
+        gfx::ALIGN_LEFT);
+  }
+
+ private:
+  const raw_ptr<Browser> browser_;
 };
 
 BEGIN_METADATA(LocationBarView)
@@ -36,8 +68,43 @@ ToolbarView::DisplayMode DisplayModeFor(const Browser* browser) {
              : ToolbarView::DisplayMode::LOCATION;
 }
 
-std::unique_ptr<views::View> MakeButton() {
-  auto button = std::make_unique<views::View>();
+// A toolbar button of the stand-in: a glyph, no behaviour.
+class GlyphButton : public views::View {
+ public:
+  enum class Glyph { kBack, kForward, kReload };
+
+  explicit GlyphButton(Glyph glyph) : glyph_(glyph) {}
+
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override {
+    const SkColor color =
+        ui::ColorVariant(ui::kColorIcon).ResolveToSkColor(GetColorProvider());
+    const int cx = width() / 2;
+    const int cy = height() / 2;
+    constexpr float kStroke = 2.0f;
+    switch (glyph_) {
+      case Glyph::kBack:
+      case Glyph::kForward: {
+        const int d = glyph_ == Glyph::kBack ? -1 : 1;
+        canvas->DrawLine(cx - 7 * d, cy, cx + 7 * d, cy, kStroke, color);
+        canvas->DrawLine(cx + 7 * d, cy, cx + 2 * d, cy - 5, kStroke, color);
+        canvas->DrawLine(cx + 7 * d, cy, cx + 2 * d, cy + 5, kStroke, color);
+        break;
+      }
+      case Glyph::kReload:
+        canvas->StrokeArc(cx, cy, 7.0f, -60.0f, 240.0f, kStroke, color);
+        canvas->DrawLine(cx + 4, cy - 6, cx + 8, cy - 7, kStroke, color);
+        canvas->DrawLine(cx + 4, cy - 6, cx + 4, cy - 1, kStroke, color);
+        break;
+    }
+  }
+
+ private:
+  const Glyph glyph_;
+};
+
+std::unique_ptr<views::View> MakeButton(GlyphButton::Glyph glyph) {
+  auto button = std::make_unique<GlyphButton>(glyph);
   button->SetPreferredSize(
       gfx::Size(ToolbarView::kButtonWidth, ToolbarView::kButtonWidth));
   return button;
@@ -54,13 +121,13 @@ ToolbarView::~ToolbarView() = default;
 
 void ToolbarView::Init() {
   if (display_mode_ == DisplayMode::NORMAL) {
-    AddChildView(MakeButton());  // Back.
-    AddChildView(MakeButton());  // Forward.
-    AddChildView(MakeButton());  // Reload.
+    AddChildView(MakeButton(GlyphButton::Glyph::kBack));
+    AddChildView(MakeButton(GlyphButton::Glyph::kForward));
+    AddChildView(MakeButton(GlyphButton::Glyph::kReload));
     // Welm addition.
     InitWelmTabWell();
   }
-  location_bar_ = AddChildView(std::make_unique<LocationBarView>());
+  location_bar_ = AddChildView(std::make_unique<LocationBarView>(browser_));
   avatar_ =
       AddChildView(std::make_unique<AvatarToolbarButton>(browser_->profile()));
   avatar_->SetVisible(display_mode_ == DisplayMode::NORMAL);
@@ -112,6 +179,17 @@ void ToolbarView::Layout(PassKey) {
     child->SetBoundsRect(gfx::Rect(x, 0, child_width, height()));
     x += child_width + kSpacing;
   }
+}
+
+void ToolbarView::OnPaint(gfx::Canvas* canvas) {
+  const ui::ColorProvider* provider = GetColorProvider();
+  canvas->FillRect(
+      GetLocalBounds(),
+      ui::ColorVariant(ui::kColorWindowBackground).ResolveToSkColor(provider));
+  canvas->FillRect(
+      gfx::Rect(0, height() - 1, width(), 1),
+      ui::ColorVariant(ui::kColorSeparator).ResolveToSkColor(provider));
+  views::View::OnPaint(canvas);
 }
 
 void ToolbarView::ChildPreferredSizeChanged(views::View* child) {

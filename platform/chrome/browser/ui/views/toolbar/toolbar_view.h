@@ -56,6 +56,7 @@ class ToolbarView : public views::View {
       const views::SizeBounds& available_size) const override;
   void Layout(PassKey) override;
   void ChildPreferredSizeChanged(views::View* child) override;
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   // Welm additions.
