@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "base/files/file_path.h"
 #include "base/files/important_file_writer.h"
@@ -21,13 +22,20 @@ namespace {
 constexpr char kFontDirectory[] = "/usr/share/fonts/truetype/noto/";
 // Latin first, then the Indic scripts the captions show.
 constexpr const char* kFontFiles[] = {
-    "NotoSans-Regular.ttf",           "NotoSans-Bold.ttf",
-    "NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Bold.ttf",
-    "NotoSansTamil-Regular.ttf",      "NotoSansTamil-Bold.ttf",
-    "NotoSansBengali-Regular.ttf",    "NotoSansBengali-Bold.ttf",
+    "NotoSans-Regular.ttf",
+    "NotoSans-Bold.ttf",
+    "NotoSansDevanagari-Regular.ttf",
+    "NotoSansDevanagari-Bold.ttf",
+    "NotoSansTamil-Regular.ttf",
+    "NotoSansTamil-Bold.ttf",
+    "NotoSansBengali-Regular.ttf",
+    "NotoSansBengali-Bold.ttf",
+    // Arrows and shapes the texts use, such as the menu affordance U+25BE.
+    "NotoSansSymbols2-Regular.ttf",
 };
 constexpr char kFamilies[] =
-    "Noto Sans,Noto Sans Devanagari,Noto Sans Tamil,Noto Sans Bengali";
+    "Noto Sans,Noto Sans Devanagari,Noto Sans Tamil,Noto Sans Bengali,"
+    "Noto Sans Symbols 2";
 // A line never shrinks below this share of its size; the clip takes the rest.
 constexpr double kMinimumShrink = 0.6;
 
@@ -433,21 +441,43 @@ bool Canvas::WritePng(const base::FilePath& path) const {
   return base::ImportantFileWriter::WriteFileAtomically(path, png);
 }
 
-int ShapedGlyphCount(const std::u16string& text, const FontList& font) {
+namespace {
+
+// The glyphs the shaper makes of `text`, and how many of them no pinned font
+// has.
+std::pair<int, int> Shape(const std::u16string& text, const FontList& font) {
   PangoContext* context = NewContext();
   PangoLayout* layout =
       MakeLayout(context, text, {Canvas::TextRun{0, text.size(), font}});
   int glyphs = 0;
+  int missing = 0;
   for (GSList* line = pango_layout_get_lines_readonly(layout); line;
        line = line->next) {
     for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run;
          run = run->next) {
-      glyphs += static_cast<PangoGlyphItem*>(run->data)->glyphs->num_glyphs;
+      const PangoGlyphString* string =
+          static_cast<PangoGlyphItem*>(run->data)->glyphs;
+      glyphs += string->num_glyphs;
+      for (int i = 0; i < string->num_glyphs; ++i) {
+        if (string->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+          ++missing;
+        }
+      }
     }
   }
   g_object_unref(layout);
   g_object_unref(context);
-  return glyphs;
+  return {glyphs, missing};
+}
+
+}  // namespace
+
+int ShapedGlyphCount(const std::u16string& text, const FontList& font) {
+  return Shape(text, font).first;
+}
+
+int MissingGlyphCount(const std::u16string& text, const FontList& font) {
+  return Shape(text, font).second;
 }
 
 std::vector<std::string> PinnedFontFilesForTesting() {

@@ -105,6 +105,8 @@ class Canvas {
 // How many glyphs the shaper makes of `text` in `font`: fewer than code
 // points where a script joins letters into conjuncts.
 int ShapedGlyphCount(const std::u16string& text, const FontList& font);
+// How many of those glyphs none of the pinned fonts has (drawn as boxes).
+int MissingGlyphCount(const std::u16string& text, const FontList& font);
 
 // The font files text is drawn in, in fallback order; missing files are
 // skipped (and logged once).

@@ -202,6 +202,22 @@ TEST(PaintTest, ShapingJoinsConjuncts) {
   EXPECT_EQ(gfx::ShapedGlyphCount(u"abc", font), 3);
 }
 
+TEST(PaintTest, PinnedFontsCoverTheCaptionScripts) {
+  const gfx::FontList font;
+  const gfx::FontList bold = font.DeriveWithWeight(gfx::Font::Weight::BOLD);
+  for (const std::u16string& text :
+       {std::u16string(u"Hello, world"),
+        std::u16string(u"\u0928\u092E\u0938\u094D\u0924\u0947"),
+        std::u16string(u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BAE\u0BCD"),
+        std::u16string(u"\u09A8\u09AE\u09B8\u09CD\u0995\u09BE\u09B0"),
+        std::u16string(u"Hindi \u25BE")}) {
+    EXPECT_EQ(gfx::MissingGlyphCount(text, font), 0);
+    EXPECT_EQ(gfx::MissingGlyphCount(text, bold), 0);
+  }
+  // A script no pinned font has is drawn as boxes, whatever the machine has.
+  EXPECT_GT(gfx::MissingGlyphCount(u"\u0E01\u0E02", font), 0);
+}
+
 TEST(PaintTest, TextDrawsTheSameEveryTime) {
   auto draw = [] {
     gfx::Canvas canvas(gfx::Size(200, 30));

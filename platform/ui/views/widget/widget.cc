@@ -456,6 +456,15 @@ void Widget::PaintInto(gfx::Canvas* canvas, const gfx::Point& origin) {
   canvas->Save();
   canvas->Translate(
       gfx::Vector2d(bounds_.x() - origin.x(), bounds_.y() - origin.y()));
+  if (parent_ && params_.shadow_type == InitParams::ShadowType::kDrop) {
+    // A soft edge of a few translucent rings around the window.
+    for (int ring = 6; ring >= 1; --ring) {
+      canvas->FillRoundRect(
+          gfx::Rect(-ring, -ring + 1, bounds_.width() + 2 * ring,
+                    bounds_.height() + 2 * ring),
+          ring, SkColorSetARGB(0x0A, 0, 0, 0));
+    }
+  }
   root_view_->Paint(canvas);
   canvas->Restore();
   for (Widget* child : children_) {
