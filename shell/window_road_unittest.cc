@@ -159,6 +159,10 @@ TEST_F(WindowRoadTest, ScreenshotPaintsTheWindowWithItsCaptionsButton) {
   EXPECT_EQ(pixel(1234, 762), colors.GetColor(ui::kColorPrimaryBackground));
   // The toolbar under the tab strip.
   EXPECT_EQ(pixel(640, 34 + 2), colors.GetColor(ui::kColorWindowBackground));
+  // The switch toast's bar at the bottom of the contents.
+  ASSERT_THAT(lines, Contains(HasSubstr("toast: \"")));
+  EXPECT_EQ(pixel(640, 800 - 16 - 2), SkColorSetRGB(0x30, 0x30, 0x30));
+  EXPECT_EQ(pixel(640, 800 - 8), colors.GetColor(ui::kColorPrimaryBackground));
 }
 
 TEST_F(WindowRoadTest, UnwritableScreenshotFailsAfterClosingTheWindow) {

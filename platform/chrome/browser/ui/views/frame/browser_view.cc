@@ -1,15 +1,20 @@
 #include "chrome/browser/ui/views/frame/browser_view.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 #include "base/check.h"
 #include "base/no_destructor.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_window/public/browser_window_features.h"
+#include "chrome/browser/ui/toasts/toast_controller.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
 #include "third_party/skia/include/core/SkColor.h"
 #include "ui/base/metadata/metadata_impl_macros.h"
 #include "ui/gfx/canvas.h"
+#include "ui/gfx/font_list.h"
+#include "ui/gfx/text_utils.h"
 #include "ui/views/controls/webview/webview.h"
 #include "ui/views/widget/widget.h"
 
@@ -19,6 +24,58 @@ std::map<const Browser*, BrowserView*>& BrowserViews() {
   static base::NoDestructor<std::map<const Browser*, BrowserView*>> views;
   return *views;
 }
+
+// The toast of the window, over the bottom of the tab contents: a dark
+// rounded bar with the body text, the action button's text and a close mark.
+// It lies over the contents area and takes no events.
+class ToastView : public views::View {
+ public:
+  static constexpr int kHeight = 36;
+  static constexpr int kBottomMargin = 16;
+
+  explicit ToastView(Browser* browser) : browser_(browser) {}
+
+  bool CanProcessEventsWithinSubtree() const override { return false; }
+
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override {
+    ToastController* const toasts = browser_->GetFeatures().toast_controller();
+    if (!toasts || !toasts->IsShowingToast()) {
+      return;
+    }
+    const gfx::FontList font;
+    const std::u16string body = toasts->GetCurrentBodyText();
+    const std::u16string action = toasts->GetCurrentActionButtonText();
+    const int body_width = gfx::GetStringWidth(body, font);
+    const int action_width =
+        action.empty() ? 0 : gfx::GetStringWidth(action, font) + 32;
+    const int bar_width =
+        std::min(width(), 20 + body_width + 16 + action_width + 36);
+    const gfx::Rect bar((width() - bar_width) / 2,
+                        height() - kHeight - kBottomMargin, bar_width, kHeight);
+    canvas->FillRoundRect(bar, kHeight / 2.0f, SkColorSetRGB(0x30, 0x30, 0x30));
+    canvas->DrawStringRect(
+        body, font, SK_ColorWHITE,
+        gfx::Rect(bar.x() + 20, bar.y(), body_width, bar.height()),
+        gfx::ALIGN_LEFT);
+    if (!action.empty()) {
+      const gfx::Rect button(bar.x() + 20 + body_width + 16, bar.y() + 5,
+                             action_width, bar.height() - 10);
+      canvas->StrokeRoundRect(button, button.height() / 2.0f, 1,
+                              SkColorSetRGB(0x8E, 0x91, 0x8F));
+      canvas->DrawStringRect(action, font, SkColorSetRGB(0xA8, 0xC7, 0xFA),
+                             button, gfx::ALIGN_CENTER);
+    }
+    const int cx = bar.right() - 20;
+    const int cy = bar.CenterPoint().y();
+    const SkColor mark = SkColorSetRGB(0xC4, 0xC7, 0xC5);
+    canvas->DrawLine(cx - 4, cy - 4, cx + 4, cy + 4, 1.5f, mark);
+    canvas->DrawLine(cx + 4, cy - 4, cx - 4, cy + 4, 1.5f, mark);
+  }
+
+ private:
+  const raw_ptr<Browser> browser_;
+};
 
 }  // namespace
 
@@ -47,6 +104,7 @@ void BrowserView::Init() {
   CHECK(!BrowserViews().contains(browser_)) << "one view per browser";
   BrowserViews()[browser_] = this;
   contents_web_view_ = AddChildView(std::make_unique<views::WebView>());
+  toast_view_ = AddChildView(std::make_unique<ToastView>(browser_));
   tab_strip_observation_.Observe(browser_->tab_strip_model());
   UpdateActiveWebContents();
 }
@@ -129,6 +187,7 @@ void BrowserView::Layout(PassKey) {
   }
   contents_web_view_->SetBounds(left, top, bounds.right() - left,
                                 bounds.bottom() - top);
+  toast_view_->SetBoundsRect(contents_web_view_->bounds());
 }
 
 void BrowserView::OnPaint(gfx::Canvas* canvas) {

@@ -2,7 +2,7 @@
 // window's widget, tied to its Browser. It lays out the tab strip region and
 // the toolbar (when the window's builder gives them) and, below them, the
 // contents web view, which shows the active tab and whose bounds are the tab
-// contents area. Owned by its widget (the widget's contents view); it may own
+// contents area, with the window's toast painted over it. Owned by its widget (the widget's contents view); it may own
 // its Browser. UI thread only.
 #ifndef CHROME_BROWSER_UI_VIEWS_FRAME_BROWSER_VIEW_H_
 #define CHROME_BROWSER_UI_VIEWS_FRAME_BROWSER_VIEW_H_
@@ -126,6 +126,8 @@ class BrowserView : public views::View, public TabStripModelObserver {
   std::unique_ptr<Browser> owned_browser_;
   const raw_ptr<Browser> browser_;
   raw_ptr<views::WebView> contents_web_view_ = nullptr;
+  // Paints the window's toast over the contents.
+  raw_ptr<views::View> toast_view_ = nullptr;
   raw_ptr<TabStripRegionView> tab_strip_region_view_ = nullptr;
   raw_ptr<ToolbarView> toolbar_ = nullptr;
   // The same two, as views.
