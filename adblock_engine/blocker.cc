@@ -26,10 +26,25 @@ std::vector<NetworkFilter> WithoutBadFilters(
   return kept;
 }
 
+// A "||host^" filter with nothing else to it blocks by its host alone: it is
+// kept as the host's hash, far smaller than a record and quicker to find.
+bool IsPlainHostBlock(const NetworkFilter& f) {
+  return f.flags == (kFlagHostAnchor | kFlagHostnameOnly) &&
+         f.types == kAllTypes && !f.methods && !f.excluded_methods &&
+         f.domains.empty() && f.redirect.empty() && f.text.empty();
+}
+
 FilterStore Compile(std::vector<NetworkFilter> filters) {
   filters = WithoutBadFilters(std::move(filters));
+  std::vector<uint64_t> hosts;
+  std::erase_if(filters, [&](const NetworkFilter& f) {
+    if (!IsPlainHostBlock(f))
+      return false;
+    hosts.push_back(DomainHash(f.pattern));
+    return true;
+  });
   ChooseIndexTokens(filters);
-  return FilterStore(filters);
+  return FilterStore(filters, std::move(hosts));
 }
 
 }  // namespace
@@ -137,14 +152,18 @@ BlockerResult Blocker::Check(const Request& request,
     if (page_exception < 0)
       genericblock = FindHost(genericblock_hosts_, *request.source_domains) >= 0;
   }
+  // The deciding filter: its position, or kHostSet for a blocked host.
+  constexpr int64_t kHostSet = -2;
   int64_t decider = FirstMatch(important_, request, genericblock);
   int64_t exception = -1;
   if (decider >= 0) {
     exception = FirstMatch(important_exceptions_, request);
     result.important = exception < 0;
   } else {
-    decider = FirstMatch(blocking_, request, genericblock);
-    if (decider >= 0) {
+    decider = !genericblock && filters_.BlocksHost(request.host)
+                  ? kHostSet
+                  : FirstMatch(blocking_, request, genericblock);
+    if (decider != -1) {
       exception = page_exception >= 0 ? page_exception
                                       : FirstMatch(exceptions_, request);
     }
@@ -154,7 +173,8 @@ BlockerResult Blocker::Check(const Request& request,
     result.exception = filters_.FilterText(
         filters_.record(static_cast<uint32_t>(exception)));
   }
-  result.matched = result.important || (decider >= 0 && !result.has_exception);
+  result.matched =
+      result.important || (decider != -1 && !result.has_exception);
   if (decider >= 0) {
     result.filter =
         filters_.FilterText(filters_.record(static_cast<uint32_t>(decider)));

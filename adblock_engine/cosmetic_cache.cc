@@ -74,18 +74,19 @@ CosmeticFilterCache::~CosmeticFilterCache() = default;
 CosmeticFilterCache::CosmeticFilterCache(
     const std::vector<CosmeticFilter>& filters) {
   records_.reserve(filters.size());
+  TextDeduper texts(strings_);
+  SiteListDeduper sites(hashes_);
   for (const CosmeticFilter& f : filters) {
     CosmeticRecord r;
     r.kind = static_cast<uint8_t>(f.kind);
     r.exception = f.exception ? 1 : 0;
     r.permission = f.permission;
-    r.body = AddText(strings_, f.body);
-    r.text = AddText(strings_, f.text);
-    r.domains = static_cast<uint32_t>(hashes_.size());
-    r.domain_counts[0] = AddSiteHashes(hashes_, f.domains.include);
-    r.domain_counts[1] = AddSiteHashes(hashes_, f.domains.exclude);
-    r.domain_counts[2] = AddSiteHashes(hashes_, f.domains.include_entities);
-    r.domain_counts[3] = AddSiteHashes(hashes_, f.domains.exclude_entities);
+    r.body = texts.Add(f.body);
+    r.text = texts.Add(f.text);
+    const std::vector<std::string>* const lists[4] = {
+        &f.domains.include, &f.domains.exclude, &f.domains.include_entities,
+        &f.domains.exclude_entities};
+    r.domains = sites.Add(lists, r.domain_counts);
     records_.push_back(r);
   }
   Index();
@@ -281,17 +282,117 @@ std::vector<std::string> CosmeticFilterCache::HiddenClassIdSelectors(
   return out;
 }
 
+namespace {
+
+// A hash index as its keys, then its positions.
+void WriteHashIndex(std::string& out,
+                    const std::vector<std::pair<uint32_t, uint32_t>>& index) {
+  std::vector<uint32_t> keys, ids;
+  keys.reserve(index.size());
+  ids.reserve(index.size());
+  for (const auto& [key, id] : index) {
+    keys.push_back(key);
+    ids.push_back(id);
+  }
+  WriteArray(out, keys);
+  WriteArray(out, ids);
+}
+
+// Keys in order, and positions that `valid` accepts.
+template <typename Valid>
+bool ReadHashIndex(std::string_view& in,
+                   std::vector<std::pair<uint32_t, uint32_t>>& index,
+                   Valid valid) {
+  std::vector<uint32_t> keys, ids;
+  if (!ReadArray(in, keys) || !ReadArray(in, ids) || keys.size() != ids.size())
+    return false;
+  index.resize(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if ((i && keys[i] < keys[i - 1]) || !valid(ids[i]))
+      return false;
+    index[i] = {keys[i], ids[i]};
+  }
+  return true;
+}
+
+// Strictly ascending positions that `valid` accepts.
+template <typename Valid>
+bool ReadPositions(std::string_view& in,
+                   std::vector<uint32_t>& positions,
+                   Valid valid) {
+  if (!ReadArray(in, positions))
+    return false;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    if ((i && positions[i] <= positions[i - 1]) || !valid(positions[i]))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CosmeticFilterCache::AppendTo(std::string& out) const {
   WriteArray(out, records_);
   WriteText(out, strings_);
   WriteArray(out, hashes_);
+  // The indices too, so that a restore checks them instead of building them.
+  WriteArray(out, generic_exceptions_);
+  WriteArray(out, other_generic_);
+  WriteArray(out, generic_scriptlets_);
+  WriteArray(out, exclusion_only_);
+  WriteHashIndex(out, class_selectors_);
+  WriteHashIndex(out, id_selectors_);
+  WriteHashIndex(out, by_host_);
+  WriteHashIndex(out, by_entity_);
+}
+
+bool CosmeticFilterCache::ReadIndices(std::string_view& in) {
+  const uint32_t n = static_cast<uint32_t>(records_.size());
+  auto kind_is = [&](uint32_t id, CosmeticKind kind) {
+    return records_[id].kind == static_cast<uint8_t>(kind);
+  };
+  // What Index() files under each list, so that a restored cache answers as
+  // a compiled one (keys excepted, which only make lookups find less).
+  auto generic_hide = [&](uint32_t id) {
+    return id < n && kind_is(id, CosmeticKind::kHide) &&
+           !records_[id].exception && !records_[id].HasDomains();
+  };
+  auto generic_scriptlet = [&](uint32_t id) {
+    return id < n && kind_is(id, CosmeticKind::kScriptlet) &&
+           !records_[id].exception && !records_[id].HasDomains();
+  };
+  auto exclusion_only = [&](uint32_t id) {
+    return id < n && records_[id].IsGeneric() && !records_[id].exception &&
+           records_[id].HasDomains();
+  };
+  auto specific = [&](uint32_t id) {
+    return id < n && !records_[id].IsGeneric();
+  };
+  std::vector<uint32_t> exceptions;
+  if (!ReadArray(in, exceptions))
+    return false;
+  for (size_t i = 0; i < exceptions.size(); ++i) {
+    const uint32_t id = exceptions[i];
+    if (id >= n || !kind_is(id, CosmeticKind::kHide) ||
+        !records_[id].exception || records_[id].HasDomains() ||
+        (i && Body(id) < Body(exceptions[i - 1])))
+      return false;
+  }
+  generic_exceptions_ = std::move(exceptions);
+  return ReadPositions(in, other_generic_, generic_hide) &&
+         ReadPositions(in, generic_scriptlets_, generic_scriptlet) &&
+         ReadPositions(in, exclusion_only_, exclusion_only) &&
+         ReadHashIndex(in, class_selectors_, generic_hide) &&
+         ReadHashIndex(in, id_selectors_, generic_hide) &&
+         ReadHashIndex(in, by_host_, specific) &&
+         ReadHashIndex(in, by_entity_, specific);
 }
 
 bool CosmeticFilterCache::Read(std::string_view& data,
                                CosmeticFilterCache& out) {
   std::string_view in = data;
   CosmeticFilterCache cache;
-  if (!ReadArray(in, cache.records_) || !ReadText(in, cache.strings_) ||
+  if (!ReadArray(in, cache.records_) || !ReadUtf8Text(in, cache.strings_) ||
       !ReadArray(in, cache.hashes_)) {
     return false;
   }
@@ -308,7 +409,8 @@ bool CosmeticFilterCache::Read(std::string_view& data,
         (kind != CosmeticKind::kScriptlet && body.empty()))
       return false;
   }
-  cache.Index();
+  if (!cache.ReadIndices(in))
+    return false;
   out = std::move(cache);
   data = in;
   return true;

@@ -82,6 +82,9 @@ class CosmeticFilterCache {
   using HashIndex = std::vector<std::pair<uint32_t, uint32_t>>;
 
   void Index();
+  // Reads the indices AppendTo() wrote, each position checked against the
+  // records; false on anything else.
+  bool ReadIndices(std::string_view& in);
   std::string_view Body(uint32_t id) const {
     return SpanText(strings_, records_[id].body);
   }

@@ -166,16 +166,36 @@ bool IsCosmeticLine(std::string_view line) {
   return true;
 }
 
+namespace {
+
+// The characters IsSafeSelector looks at; it skips runs of the others, which
+// make up nearly all of a selector (restores check every selector).
+constexpr std::array<bool, 256> kSelectorSpecial = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c)
+    table[c] = true;
+  for (unsigned char c : std::string_view("\x7F\\\"'{};/[]()"))
+    table[c] = true;
+  return table;
+}();
+
+}  // namespace
+
 bool IsSafeSelector(std::string_view selector) {
   char quote = 0;
   int brackets = 0;
   int parens = 0;
-  for (size_t i = 0; i < selector.size(); ++i) {
+  const size_t n = selector.size();
+  for (size_t i = 0; i < n; ++i) {
+    while (i < n && !kSelectorSpecial[static_cast<unsigned char>(selector[i])])
+      ++i;
+    if (i == n)
+      break;
     char c = selector[i];
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
       return false;
     if (c == '\\') {
-      if (i + 1 == selector.size())
+      if (i + 1 == n)
         return false;
       ++i;
       continue;
@@ -195,7 +215,7 @@ bool IsSafeSelector(std::string_view selector) {
       case ';':
         return false;
       case '/':
-        if (i + 1 < selector.size() && selector[i + 1] == '*')
+        if (i + 1 < n && selector[i + 1] == '*')
           return false;
         break;
       case '[':

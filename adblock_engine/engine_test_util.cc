@@ -5,9 +5,10 @@
 namespace adblock_core::test {
 
 std::unique_ptr<Engine> MakeEngine(const std::vector<std::string>& lines,
-                                   uint8_t permission) {
+                                   uint8_t permission,
+                                   bool keep_filter_text) {
   FilterSet set;
-  set.keep_filter_text = true;
+  set.keep_filter_text = keep_filter_text;
   std::string text;
   for (const std::string& line : lines)
     text += line + "\n";

@@ -12,8 +12,11 @@
 
 namespace adblock_core::test {
 
+// Keeps the filters' lines unless told otherwise (then, as in the browser,
+// plain "||host^" filters are kept as host hashes).
 std::unique_ptr<Engine> MakeEngine(const std::vector<std::string>& lines,
-                                   uint8_t permission = 0);
+                                   uint8_t permission = 0,
+                                   bool keep_filter_text = true);
 
 // Redirect resources "noop.js", "noop.txt", "1x1.gif", "privileged.js"
 // (permission 3), the helper "safe-self.fn" and the templates "set-constant.js"

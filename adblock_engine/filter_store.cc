@@ -37,8 +37,16 @@ FilterStore::FilterStore(FilterStore&&) = default;
 FilterStore& FilterStore::operator=(FilterStore&&) = default;
 FilterStore::~FilterStore() = default;
 
-FilterStore::FilterStore(const std::vector<NetworkFilter>& filters) {
+FilterStore::FilterStore(const std::vector<NetworkFilter>& filters,
+                         std::vector<uint64_t> blocked_hosts)
+    : blocked_hosts_(std::move(blocked_hosts)) {
+  std::sort(blocked_hosts_.begin(), blocked_hosts_.end());
+  blocked_hosts_.erase(
+      std::unique(blocked_hosts_.begin(), blocked_hosts_.end()),
+      blocked_hosts_.end());
   records_.reserve(filters.size());
+  TextDeduper texts(strings_);
+  SiteListDeduper sites(hashes_);
   for (const NetworkFilter& f : filters) {
     FilterRecord r;
     r.flags = f.flags;
@@ -48,18 +56,17 @@ FilterStore::FilterStore(const std::vector<NetworkFilter>& filters) {
     r.permission = f.permission;
     r.token_state = f.index_token.state;
     r.token = f.index_token.token;
-    r.pattern = AddText(strings_, f.pattern);
+    r.pattern = texts.Add(f.pattern);
     if (!f.redirect.empty() || !f.text.empty() || f.redirect_priority ||
         !f.domains.empty()) {
       FilterDetails d;
-      d.redirect = AddText(strings_, f.redirect);
-      d.text = AddText(strings_, f.text);
+      d.redirect = texts.Add(f.redirect);
+      d.text = texts.Add(f.text);
       d.redirect_priority = f.redirect_priority;
-      d.domains = static_cast<uint32_t>(hashes_.size());
-      d.domain_counts[0] = AddSiteHashes(hashes_, f.domains.include);
-      d.domain_counts[1] = AddSiteHashes(hashes_, f.domains.exclude);
-      d.domain_counts[2] = AddSiteHashes(hashes_, f.domains.include_entities);
-      d.domain_counts[3] = AddSiteHashes(hashes_, f.domains.exclude_entities);
+      const std::vector<std::string>* const lists[4] = {
+          &f.domains.include, &f.domains.exclude, &f.domains.include_entities,
+          &f.domains.exclude_entities};
+      d.domains = sites.Add(lists, d.domain_counts);
       r.details = static_cast<uint32_t>(details_.size());
       details_.push_back(d);
     }
@@ -180,6 +187,21 @@ bool FilterStore::MatchesPattern(const FilterRecord& f,
   return Glob(pattern, url, 0, f.Has(kFlagLeftAnchor), right);
 }
 
+bool FilterStore::BlocksHost(std::string_view host) const {
+  if (blocked_hosts_.empty())
+    return false;
+  while (!host.empty()) {
+    if (std::binary_search(blocked_hosts_.begin(), blocked_hosts_.end(),
+                           DomainHash(host)))
+      return true;
+    size_t dot = host.find('.');
+    if (dot == npos)
+      break;
+    host.remove_prefix(dot + 1);
+  }
+  return false;
+}
+
 bool FilterStore::Matches(uint32_t id, const Request& request) const {
   // Cheapest checks first. The sites a filter names rule out most requests
   // more cheaply than its pattern does, and the party (two registrable domain
@@ -211,14 +233,20 @@ void FilterStore::AppendTo(std::string& out) const {
   WriteArray(out, details_);
   WriteText(out, strings_);
   WriteArray(out, hashes_);
+  WriteArray(out, blocked_hosts_);
 }
 
 bool FilterStore::Read(std::string_view& data, FilterStore& out) {
   std::string_view in = data;
   FilterStore store;
   if (!ReadArray(in, store.records_) || !ReadArray(in, store.details_) ||
-      !ReadText(in, store.strings_) || !ReadArray(in, store.hashes_)) {
+      !ReadUtf8Text(in, store.strings_) || !ReadArray(in, store.hashes_) ||
+      !ReadArray(in, store.blocked_hosts_)) {
     return false;
+  }
+  for (size_t i = 1; i < store.blocked_hosts_.size(); ++i) {
+    if (!(store.blocked_hosts_[i - 1] < store.blocked_hosts_[i]))
+      return false;
   }
   for (const FilterDetails& d : store.details_) {
     if (!IsValidSpan(store.strings_, d.redirect) ||

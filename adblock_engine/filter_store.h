@@ -63,8 +63,10 @@ struct FilterDetails {
 class FilterStore {
  public:
   FilterStore();
-  // `filters` must have their index tokens chosen.
-  explicit FilterStore(const std::vector<NetworkFilter>& filters);
+  // `filters` must have their index tokens chosen; `blocked_hosts` are the
+  // DomainHash of the hosts that plain "||host^" filters block.
+  FilterStore(const std::vector<NetworkFilter>& filters,
+              std::vector<uint64_t> blocked_hosts = {});
   FilterStore(FilterStore&&);
   FilterStore& operator=(FilterStore&&);
   ~FilterStore();
@@ -91,6 +93,8 @@ class FilterStore {
   }
 
   bool Matches(uint32_t id, const Request& request) const;
+  // Whether a plain host filter blocks `host` (lower case) or a parent of it.
+  bool BlocksHost(std::string_view host) const;
 
   // The character pairs every URL that filter `id` matches contains. With
   // `ascii_urls_only`, it holds only for ASCII URLs (a case-insensitive
@@ -120,6 +124,7 @@ class FilterStore {
   std::vector<FilterDetails> details_;
   std::string strings_;
   std::vector<uint64_t> hashes_;
+  std::vector<uint64_t> blocked_hosts_;  // sorted, unique
   // Sorted ids of the regular expression filters, and their slots.
   std::vector<uint32_t> regex_ids_;
   std::unique_ptr<LazyRegex[]> regexes_;

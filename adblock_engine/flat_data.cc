@@ -14,6 +14,23 @@ uint32_t AddSiteHashes(std::vector<uint64_t>& pool,
   return static_cast<uint32_t>(pool.size() - start);
 }
 
+uint32_t SiteListDeduper::Add(const std::vector<std::string>* const lists[4],
+                              uint32_t counts[4]) {
+  const size_t start = pool_.size();
+  for (int list = 0; list < 4; ++list)
+    counts[list] = AddSiteHashes(pool_, *lists[list]);
+  if (pool_.size() == start)
+    return 0;
+  std::string key(reinterpret_cast<const char*>(counts), 4 * sizeof(uint32_t));
+  key.append(reinterpret_cast<const char*>(pool_.data() + start),
+             (pool_.size() - start) * sizeof(uint64_t));
+  auto [it, inserted] =
+      starts_.try_emplace(std::move(key), static_cast<uint32_t>(start));
+  if (!inserted)
+    pool_.resize(start);
+  return it->second;
+}
+
 bool AreValidSiteLists(const std::vector<uint64_t>& pool,
                        uint32_t start,
                        const uint32_t counts[4]) {

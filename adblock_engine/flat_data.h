@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,16 +39,57 @@ inline std::string_view SpanText(const std::string& pool, TextSpan span) {
   return std::string_view(pool).substr(span.offset, span.size);
 }
 
+// Adds each distinct text to a pool once: a text met again gets the first
+// one's span (many filters share a selector or a pattern). The texts added
+// must outlive it.
+class TextDeduper {
+ public:
+  explicit TextDeduper(std::string& pool) : pool_(pool) {}
+  TextSpan Add(std::string_view text) {
+    auto [it, inserted] = spans_.try_emplace(text);
+    if (inserted)
+      it->second = AddText(pool_, text);
+    return it->second;
+  }
+
+ private:
+  std::string& pool_;
+  std::unordered_map<std::string_view, TextSpan> spans_;
+};
+
+// Whether `pos` starts a character of `pool` (or is its end).
+inline bool IsCharBoundary(const std::string& pool, size_t pos) {
+  return pos == pool.size() ||
+         (static_cast<unsigned char>(pool[pos]) & 0xC0) != 0x80;
+}
+
 // Whether `span` lies inside `pool` and holds valid UTF-8.
 inline bool IsValidSpan(const std::string& pool, TextSpan span) {
+  // The pool is checked whole (ReadUtf8Text): a span from one character's
+  // start to another's is valid UTF-8 too.
   return uint64_t{span.offset} + span.size <= pool.size() &&
-         IsValidUtf8(SpanText(pool, span));
+         IsCharBoundary(pool, span.offset) &&
+         IsCharBoundary(pool, span.offset + span.size);
 }
 
 // Appends the hashes (DomainHash) of `domains`, sorted and unique; returns
 // how many.
 uint32_t AddSiteHashes(std::vector<uint64_t>& pool,
                        const std::vector<std::string>& domains);
+
+// Adds a filter's four site lists (included, excluded, included entities,
+// excluded entities) to a hash pool, sharing the hashes of an identical set
+// of lists added before; returns where they start and sets `counts`.
+class SiteListDeduper {
+ public:
+  explicit SiteListDeduper(std::vector<uint64_t>& pool) : pool_(pool) {}
+  uint32_t Add(const std::vector<std::string>* const lists[4],
+               uint32_t counts[4]);
+
+ private:
+  std::vector<uint64_t>& pool_;
+  std::unordered_map<std::string, uint32_t> starts_;
+};
 
 // Whether the four lists starting at `start` (counts in `counts`) lie inside
 // `pool`, each strictly ascending, as the matchers rely on.
@@ -150,9 +192,10 @@ bool ReadArray(std::string_view& data, std::vector<T>& out) {
   return true;
 }
 
-inline bool ReadText(std::string_view& data, std::string& out) {
+// A text pool, which must be valid UTF-8 as a whole.
+inline bool ReadUtf8Text(std::string_view& data, std::string& out) {
   uint32_t n = 0;
-  if (!ReadCount(data, 1, n))
+  if (!ReadCount(data, 1, n) || !IsValidUtf8(data.substr(0, n)))
     return false;
   out.assign(data.data(), n);
   data.remove_prefix(n);

@@ -18,7 +18,13 @@ nlohmann::json LoadCases() {
   return nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
 }
 
-TEST(RequestCases, EveryRequestGetsItsExpectedDecision) {
+// Each case runs twice: with the filters' lines kept, as tools compile, and
+// without, as the browser does (plain host filters then become host hashes),
+// and through a serialise / restore round trip.
+class RequestCases : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RequestCases, EveryRequestGetsItsExpectedDecision) {
+  const bool keep_texts = GetParam();
   nlohmann::json cases = LoadCases();
   ASSERT_TRUE(cases.is_array()) << "request_cases.json is missing or not JSON";
   ASSERT_FALSE(cases.empty());
@@ -26,11 +32,15 @@ TEST(RequestCases, EveryRequestGetsItsExpectedDecision) {
     std::string feature = c.value("feature", "");
     std::vector<std::string> filters =
         c.at("filters").get<std::vector<std::string>>();
-    auto engine = test::MakeEngine(filters, c.value("permission", 0));
+    auto compiled =
+        test::MakeEngine(filters, c.value("permission", 0), keep_texts);
+    auto engine = std::make_unique<Engine>();
+    ASSERT_TRUE(engine->Deserialize(compiled->Serialize())) << feature;
+    engine->UseResources(test::TestResources());
     for (const nlohmann::json& r : c.at("requests")) {
       std::string url = r.at("url");
       SCOPED_TRACE(feature + ": " + url + " (" + r.value("type", "script") +
-                   ")");
+                   ")" + (keep_texts ? "" : " without filter texts"));
       BlockerResult result =
           test::Check(*engine, url, r.value("source", ""),
                       r.value("type", "script"), r.value("method", "GET"));
@@ -52,15 +62,22 @@ TEST(RequestCases, EveryRequestGetsItsExpectedDecision) {
         EXPECT_FALSE(result.matched);
         EXPECT_FALSE(result.has_exception);
       }
-      if (r.contains("filter")) {
+      if (keep_texts && r.contains("filter")) {
         EXPECT_EQ(result.filter, r.at("filter").get<std::string>());
       }
-      if (r.contains("exception")) {
+      if (keep_texts && r.contains("exception")) {
         EXPECT_EQ(result.exception, r.at("exception").get<std::string>());
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FilterTexts,
+                         RequestCases,
+                         ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Kept" : "Dropped";
+                         });
 
 }  // namespace
 }  // namespace adblock_core

@@ -17,7 +17,7 @@ namespace adblock_core {
 
 // Bumped whenever the layout below changes; older data is refused and
 // recompiled.
-inline constexpr uint32_t kSerializationVersion = 4;
+inline constexpr uint32_t kSerializationVersion = 5;
 inline constexpr size_t kSerializationHeaderSize = 32;
 
 std::string SerializeFilters(const FilterStore& network,

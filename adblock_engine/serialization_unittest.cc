@@ -1,5 +1,6 @@
 #include "adblock_engine/serialization.h"
 
+#include <cstring>
 #include <random>
 
 #include "adblock_engine/engine_test_util.h"
@@ -169,6 +170,100 @@ TEST(Serialization, ConsistentChecksumDoesNotExcuseBadContent) {
   ASSERT_TRUE(engine.Deserialize(reseal(unsorted)));  // still well-formed
   put(unsorted, hashes, UINT64_MAX, 8);
   EXPECT_FALSE(engine.Deserialize(reseal(unsorted)));
+}
+
+// The host hashes of plain host filters and the cosmetic indices are stored
+// too: a restore checks their order and that each position names a filter of
+// the kind its index holds.
+TEST(Serialization, StoredHostsAndIndicesAreChecked) {
+  auto compiled = test::MakeEngine(
+      {"||a.example^", "||b.example^", "##.generic", "###gen-id", "##div > p",
+       "##+js(set-constant, x, 1)", "~c.example##.not-there",
+       "d.example##.specific", "#@#.excepted", "/path/$script"},
+      0, /*keep_filter_text=*/false);
+  const std::string data = compiled->Serialize();
+  std::string payload = data.substr(kSerializationHeaderSize);
+  auto reseal = [&](const std::string& p) {
+    std::string out = data.substr(0, 16);
+    for (uint64_t v : {static_cast<uint64_t>(p.size()), Checksum(p)}) {
+      for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+    return out + p;
+  };
+  Engine engine;
+  ASSERT_TRUE(engine.Deserialize(reseal(payload)));
+
+  // Each section: a u32 count, then that many elements of its size.
+  const size_t sizes[] = {32, 40, 1, 8, 8,                // network
+                          40, 1, 8, 4, 4, 4, 4,           // cosmetic
+                          4,  4, 4, 4, 4, 4, 4, 4};       // hash indices
+  enum Section {
+    kBlockedHosts = 4,
+    kCosmeticRecords = 5,
+    kGenericExceptions = 8,
+    kOtherGeneric = 9,
+    kGenericScriptlets = 10,
+    kClassKeys = 12,
+    kClassIds = 13,
+  };
+  std::vector<size_t> at;  // where each section's elements start
+  std::vector<uint32_t> count;
+  size_t pos = 0;
+  for (size_t size : sizes) {
+    uint32_t n;
+    std::memcpy(&n, payload.data() + pos, 4);
+    at.push_back(pos + 4);
+    count.push_back(n);
+    pos += 4 + size_t{n} * size;
+  }
+  ASSERT_EQ(pos, payload.size());
+  ASSERT_EQ(count[kBlockedHosts], 2u);
+  ASSERT_EQ(count[kClassKeys], 1u);
+  ASSERT_EQ(count[kOtherGeneric], 1u);
+  ASSERT_EQ(count[kGenericScriptlets], 1u);
+  ASSERT_EQ(count[kGenericExceptions], 1u);
+  auto get32 = [&](size_t offset) {
+    uint32_t v;
+    std::memcpy(&v, payload.data() + offset, 4);
+    return v;
+  };
+  struct Case {
+    const char* what;
+    size_t offset;
+    std::string bytes;
+  } cases[] = {
+      {"host hashes out of order", at[kBlockedHosts],
+       payload.substr(at[kBlockedHosts] + 8, 8)},
+      {"a class entry past the records", at[kClassIds],
+       std::string("\xff\xff\0\0", 4)},
+      {"a class entry naming a scriptlet", at[kClassIds],
+       payload.substr(at[kGenericScriptlets], 4)},
+      {"a scriptlet entry naming a selector", at[kGenericScriptlets],
+       payload.substr(at[kOtherGeneric], 4)},
+      {"an exception entry naming a selector", at[kGenericExceptions],
+       payload.substr(at[kOtherGeneric], 4)},
+  };
+  for (const Case& c : cases) {
+    std::string bad = payload;
+    bad.replace(c.offset, c.bytes.size(), c.bytes);
+    EXPECT_FALSE(engine.Deserialize(reseal(bad))) << c.what;
+  }
+  // Keys and positions of one index differ in number.
+  std::string uneven = payload;
+  const uint32_t keys = get32(at[kClassKeys] - 4) + 1;
+  uneven.replace(at[kClassKeys] - 4, 4,
+                 std::string(reinterpret_cast<const char*>(&keys), 4));
+  EXPECT_FALSE(engine.Deserialize(reseal(uneven)));
+  ASSERT_GT(count[kCosmeticRecords], 0u);
+
+  // The restored engine answers as the compiled one.
+  engine.UseResources(test::TestResources());
+  EXPECT_TRUE(test::Check(engine, "https://sub.a.example/x").matched);
+  EXPECT_FALSE(test::Check(engine, "https://aa.example/x").matched);
+  EXPECT_EQ(engine.HiddenClassIdSelectors({"generic"}, {"gen-id"}, {}),
+            (std::vector<std::string>{"#gen-id", ".generic"}));
+  EXPECT_EQ(engine.Serialize(), data);
 }
 
 TEST(Serialization, OtherVersionsAreRefused) {

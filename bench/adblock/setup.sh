@@ -14,6 +14,16 @@ PEERS=("@ghostery/adblocker@2.20.1" "@gorhill/ubo-core@0.1.30")
 die() { printf 'adblock bench setup: error: %s\n' "$*" >&2; exit 1; }
 mkdir -p "$DIR"
 
+# tools/setup already unpacks the base filter's ruleset from the same pinned tarball.
+UNPACKED="$DEPS_DIR/adguard-filters/ruleset_2.json"
+if [ ! -s "$DIR/adguard_base.txt" ] && [ -s "$UNPACKED" ]; then
+  node -e '
+    const fs = require("fs");
+    const text = JSON.parse(fs.readFileSync(process.argv[1], "utf8"))[0].metadata.rawFilterList;
+    if (typeof text !== "string" || !text.includes("AdGuard Base filter")) process.exit(1);
+    fs.writeFileSync(process.argv[2], text);
+  ' "$UNPACKED" "$DIR/adguard_base.txt.part" && mv "$DIR/adguard_base.txt.part" "$DIR/adguard_base.txt"
+fi
 if [ ! -s "$DIR/adguard_base.txt" ]; then
   tmp="$(mktemp -d)"
   trap 'rm -rf "$tmp"' EXIT
