@@ -13,6 +13,7 @@ namespace {
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
+constexpr int32_t kLowestSampleRate = 8000;
 
 uint32_t Read32(const std::string& bytes, size_t at) {
   uint32_t value = 0;
@@ -99,15 +100,22 @@ std::optional<WavAudio> ParseWav(const std::string& bytes, std::string* error) {
         *error = "no channels or no sample rate";
         return std::nullopt;
       }
+      // The engine takes nothing slower, and a 10 ms piece must hold a frame.
+      if (audio.sample_rate < kLowestSampleRate) {
+        *error = "sample rates below 8000 Hz are not supported";
+        return std::nullopt;
+      }
       have_format = true;
     } else if (id == "data") {
       if (!have_format) {
         *error = "data before the format chunk";
         return std::nullopt;
       }
-      // A streamed file may leave the size unset; take what is there.
-      const size_t length =
-          static_cast<size_t>(std::min(size, available)) & ~size_t{1};
+      // A streamed file may leave the size unset; take the whole frames that
+      // are there.
+      const size_t frame_bytes = 2 * static_cast<size_t>(audio.channels);
+      const size_t length = static_cast<size_t>(std::min(size, available)) /
+                            frame_bytes * frame_bytes;
       audio.samples.resize(length / 2);
       std::memcpy(audio.samples.data(), bytes.data() + body, length);
       return audio;

@@ -35,6 +35,11 @@ TEST(ParseWavTest, Files) {
   EXPECT_EQ(audio->channels, 2);
   EXPECT_EQ(audio->sample_rate, 44100);
   EXPECT_EQ(audio->samples, (std::vector<int16_t>{1, -1}));
+  // A trailing part of a frame is left out.
+  audio = ParseWav(Wav(1, 2, 8000, 16, std::string("\x01\x00\xff\xff\x02", 5)),
+                   &error);
+  ASSERT_TRUE(audio) << error;
+  EXPECT_EQ(audio->samples, (std::vector<int16_t>{1, -1}));
 
   struct Case {
     std::string bytes;
@@ -43,6 +48,8 @@ TEST(ParseWavTest, Files) {
       {"RIFF", "not a WAV file"},
       {Wav(3, 1, 16000, 32, "abcd"), "only 16-bit PCM WAV files are supported"},
       {Wav(1, 0, 16000, 16, "ab"), "no channels or no sample rate"},
+      {Wav(1, 1, 50, 16, "abcd"),
+       "sample rates below 8000 Hz are not supported"},
       {Wav(1, 1, 16000, 16, "ab", /*data_first=*/true),
        "data before the format chunk"},
       {Wav(1, 1, 16000, 16, "ab").substr(0, 40), "malformed format chunk"},

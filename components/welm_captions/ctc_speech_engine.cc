@@ -62,41 +62,14 @@ std::unique_ptr<CtcSpeechEngine> CtcSpeechEngine::Create(
       runtime.OpenSession(reader, "encoder.int8.onnx", intra_op_threads);
   std::unique_ptr<OrtSession> decoder =
       runtime.OpenSession(reader, "ctc_decoder.onnx", intra_op_threads);
-  std::optional<base::Value> vocab = ReadJson(reader, "vocab.json");
-  std::optional<base::Value> masks = ReadJson(reader, "language_masks.json");
-  if (!vocab || !masks || !vocab->is_dict() || !masks->is_dict() ||
-      vocab->GetDict().empty()) {
-    return nullptr;
-  }
-  std::map<std::string, Language> languages;
-  for (const auto [code, tokens] : vocab->GetDict()) {
-    const base::Value::List* mask = masks->GetDict().FindList(code);
-    if (!tokens.is_list() || !mask) {
-      return nullptr;
-    }
-    Language language;
-    for (size_t i = 0; i < mask->size(); ++i) {
-      const base::Value& element = (*mask)[i];
-      if (element.is_bool() && element.GetBool()) {
-        language.allowed_ids.push_back(static_cast<int32_t>(i));
-      }
-    }
-    for (const base::Value& token : tokens.GetList()) {
-      language.tokens.push_back(token.is_string() ? token.GetString()
-                                                  : std::string());
-    }
-    if (language.allowed_ids.size() != language.tokens.size() ||
-        language.tokens.size() <= static_cast<size_t>(config->blank)) {
-      return nullptr;
-    }
-    languages.emplace(code, std::move(language));
-  }
-  if (!front_end || !encoder || !decoder) {
+  std::optional<std::map<std::string, Language>> languages =
+      ReadCtcLanguages(reader, config->blank);
+  if (!languages || !front_end || !encoder || !decoder) {
     return nullptr;
   }
   return std::unique_ptr<CtcSpeechEngine>(new CtcSpeechEngine(
       std::move(front_end), std::move(encoder), std::move(decoder),
-      std::move(languages), config->blank));
+      std::move(*languages), config->blank));
 }
 
 CtcSpeechEngine::CtcSpeechEngine(std::unique_ptr<LogMelFrontEnd> front_end,
@@ -156,6 +129,40 @@ std::string CtcSpeechEngine::Recognize(const float* samples,
   }
   return CtcGreedyDecode(logprobs.float_values.data(), rows, width, it->second,
                          blank_);
+}
+
+std::optional<std::map<std::string, CtcSpeechEngine::Language>>
+ReadCtcLanguages(ModelPackReader& reader, int32_t blank) {
+  std::optional<base::Value> vocab = ReadJson(reader, "vocab.json");
+  std::optional<base::Value> masks = ReadJson(reader, "language_masks.json");
+  if (!vocab || !masks || !vocab->is_dict() || !masks->is_dict() ||
+      vocab->GetDict().empty()) {
+    return std::nullopt;
+  }
+  std::map<std::string, CtcSpeechEngine::Language> languages;
+  for (const auto [code, tokens] : vocab->GetDict()) {
+    const base::Value::List* mask = masks->GetDict().FindList(code);
+    if (!tokens.is_list() || !mask) {
+      return std::nullopt;
+    }
+    CtcSpeechEngine::Language language;
+    for (size_t i = 0; i < mask->size(); ++i) {
+      const base::Value& element = (*mask)[i];
+      if (element.is_bool() && element.GetBool()) {
+        language.allowed_ids.push_back(static_cast<int32_t>(i));
+      }
+    }
+    for (const base::Value& token : tokens.GetList()) {
+      language.tokens.push_back(token.is_string() ? token.GetString()
+                                                  : std::string());
+    }
+    if (language.allowed_ids.size() != language.tokens.size() ||
+        language.tokens.size() <= static_cast<size_t>(blank)) {
+      return std::nullopt;
+    }
+    languages.emplace(code, std::move(language));
+  }
+  return languages;
 }
 
 std::string CtcGreedyDecode(const float* logprobs,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ class CtcSpeechEngine {
   const std::map<std::string, Language> languages_;
   const int32_t blank_;
 };
+
+class ModelPackReader;
+
+// The languages of the reader's "vocab.json" and "language_masks.json", by
+// code; none when either is unreadable or a language's tokens and mask
+// disagree or hold no more than `blank` tokens.
+std::optional<std::map<std::string, CtcSpeechEngine::Language>>
+ReadCtcLanguages(ModelPackReader& reader, int32_t blank);
 
 // Greedy CTC decoding of `frames` rows of `width` log-probabilities restricted
 // to the language's allowed ids; "▁" becomes a space and the ends are trimmed.

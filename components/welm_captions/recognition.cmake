@@ -78,9 +78,25 @@ welm_test(welm_captions_engine_unittests
     ${CMAKE_CURRENT_LIST_DIR}/spoken_language_id_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/streaming_recognizer_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/test/captions_test_util.cc
+    ${CMAKE_CURRENT_LIST_DIR}/fuzz/caption_pack_files_fuzzer_body.cc
+    ${CMAKE_CURRENT_LIST_DIR}/fuzz/wav_reader_fuzzer_body.cc
+    ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_bodies_unittest.cc
   DEPS welm_captions_engine media pffft nlohmann_json::nlohmann_json)
 target_compile_definitions(welm_captions_engine_unittests PRIVATE ${WELM_CAPTIONS_TEST_DEFINITIONS})
 add_dependencies(welm_captions_engine_unittests welm_captions_fixtures welm_captions_fake_ort)
+
+# libFuzzer targets over the pack's text files and the shell's WAV reader, where the compiler has
+# libFuzzer (the "fuzz" preset instruments the libraries they link).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  foreach(fuzzer caption_pack_files_fuzzer wav_reader_fuzzer)
+    add_executable(${fuzzer} ${CMAKE_CURRENT_LIST_DIR}/fuzz/${fuzzer}.cc
+      ${CMAKE_CURRENT_LIST_DIR}/fuzz/${fuzzer}_body.cc)
+    target_compile_options(${fuzzer} PRIVATE ${WELM_WARNINGS} -fsanitize=fuzzer,address)
+    target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer,address)
+    target_link_libraries(${fuzzer} PRIVATE welm_captions_engine)
+    set_target_properties(${fuzzer} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endforeach()
+endif()
 
 # Benchmarks: each prints the ratio to its peer measurement.
 set(WELM_CAPTIONS_BENCHMARK_DEFINITIONS

@@ -58,7 +58,9 @@ void KeepLast(std::vector<float>& buffer, size_t limit) {
   }
 }
 
-std::vector<std::string> ParseLabels(std::string_view text) {
+}  // namespace
+
+std::vector<std::string> ParseLidLabels(std::string_view text) {
   constexpr std::string_view kWhitespace = " \t\n\v\f\r";
   std::vector<std::string> labels;
   size_t start = 0;
@@ -77,8 +79,6 @@ std::vector<std::string> ParseLabels(std::string_view text) {
   }
   return labels;
 }
-
-}  // namespace
 
 int32_t LanguageKind(std::string_view code) {
   if (IsOneOf(code, {"hi", "ta", "bn", "ur"})) {
@@ -166,7 +166,7 @@ std::unique_ptr<SpokenLanguageId> SpokenLanguageId::Create(
     return nullptr;
   }
   std::vector<std::string> labels =
-      ParseLabels(std::string_view(text->data(), text->size()));
+      ParseLidLabels(std::string_view(text->data(), text->size()));
   if (labels.empty()) {
     return nullptr;
   }

@@ -34,6 +34,9 @@ struct LanguageDecision {
   std::string language;
 };
 
+// The labels of "lid_labels.txt": one a line, trimmed, blank lines skipped.
+std::vector<std::string> ParseLidLabels(std::string_view text);
+
 // Softmax of `logits` summed per label ("ur" counted as "hi"); empty when the
 // lengths differ or are zero.
 LanguageProbabilities ProbabilitiesFromLogits(

@@ -42,11 +42,23 @@ welm_test(welm_captions_translation_unittests
     ${CMAKE_CURRENT_LIST_DIR}/translation_pipelines_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/translation_shell_command_unittest.cc
     ${CMAKE_CURRENT_LIST_DIR}/test/translation_test_util.cc
+    ${CMAKE_CURRENT_LIST_DIR}/fuzz/translation_files_fuzzer_body.cc
   DEPS welm_captions_translation welm_captions_engine welm_captions_text
     PkgConfig::SENTENCEPIECE)
 target_compile_definitions(welm_captions_translation_unittests
   PRIVATE ${WELM_TRANSLATION_TEST_DEFINITIONS})
 add_dependencies(welm_captions_translation_unittests welm_captions_translation_fixtures)
+
+# libFuzzer target over "config.json" and the vocabularies, where the compiler has libFuzzer.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_executable(translation_files_fuzzer
+    ${CMAKE_CURRENT_LIST_DIR}/fuzz/translation_files_fuzzer.cc
+    ${CMAKE_CURRENT_LIST_DIR}/fuzz/translation_files_fuzzer_body.cc)
+  target_compile_options(translation_files_fuzzer PRIVATE ${WELM_WARNINGS} -fsanitize=fuzzer,address)
+  target_link_options(translation_files_fuzzer PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(translation_files_fuzzer PRIVATE welm_captions_translation)
+  set_target_properties(translation_files_fuzzer PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()
 
 welm_benchmark(translation_benchmark
   SOURCES ${CMAKE_SOURCE_DIR}/bench/translation_benchmark.cc

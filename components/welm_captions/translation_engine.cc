@@ -414,6 +414,16 @@ std::optional<base::Value::Dict> ReadJsonDict(ModelPackReader& reader,
   return std::move(*value).TakeDict();
 }
 
+// Ids index tables sized by the largest id; an id far beyond the file's entry
+// count would size them by the id rather than by the file.
+bool IdsFitTheEntryCount(const Vocabulary& vocabulary) {
+  const int64_t limit =
+      static_cast<int64_t>(vocabulary.size()) + kVocabularyIdSlack;
+  return std::all_of(
+      vocabulary.begin(), vocabulary.end(),
+      [limit](const auto& entry) { return entry.second < limit; });
+}
+
 std::optional<Vocabulary> ReadVocabulary(ModelPackReader& reader,
                                          const std::string& file_name) {
   std::optional<std::span<const char>> bytes = reader.ReadFile(file_name);
@@ -423,6 +433,9 @@ std::optional<Vocabulary> ReadVocabulary(ModelPackReader& reader,
   FastVocabularyParser parser(std::string_view(bytes->data(), bytes->size()));
   Vocabulary vocabulary;
   if (parser.Parse(vocabulary)) {
+    if (!IdsFitTheEntryCount(vocabulary)) {
+      return std::nullopt;
+    }
     return vocabulary;
   }
   LOG(WARNING) << "Welm translation: " << file_name << " fast path declined ("
@@ -439,7 +452,55 @@ std::optional<Vocabulary> ReadVocabulary(ModelPackReader& reader,
     }
     vocabulary.emplace_back(key, value.GetInt());
   }
+  if (!IdsFitTheEntryCount(vocabulary)) {
+    return std::nullopt;
+  }
   return vocabulary;
+}
+
+bool ReadModelSettings(const base::Value::Dict& config,
+                       TranslationModel& model) {
+  model.language_tags = config.FindBool("language_tags").value_or(true);
+  const std::optional<int> layers = config.FindInt("decoder_layers");
+  const std::optional<int> heads = config.FindInt("decoder_attention_heads");
+  const std::optional<int> embed_dim = config.FindInt("decoder_embed_dim");
+  const std::optional<int> start_id = config.FindInt("decoder_start_token_id");
+  const std::optional<int> end_id = config.FindInt("eos_token_id");
+  if (!layers || !heads || !embed_dim || !start_id || !end_id || *heads < 1) {
+    return false;
+  }
+  model.decoder_layers = *layers;
+  model.attention_heads = *heads;
+  model.head_size = *embed_dim / *heads;
+  model.decoder_start_id = *start_id;
+  model.end_id = *end_id;
+  return true;
+}
+
+bool BuildVocabularies(Vocabulary source,
+                       Vocabulary target,
+                       TranslationModel& model) {
+  model.source_vocabulary = SortedUnique(std::move(source));
+  model.target_table.clear();
+  for (auto& [text, id] : SortedUnique(std::move(target))) {
+    if (id < 0) {
+      return false;
+    }
+    if (static_cast<size_t>(id) >= model.target_table.size()) {
+      model.target_table.resize(static_cast<size_t>(id) + 1);
+    }
+    model.target_table[id] = std::move(text);
+  }
+  const std::optional<int32_t> unknown =
+      FindInVocabulary(model.source_vocabulary, "<unk>");
+  const std::optional<int32_t> source_end =
+      FindInVocabulary(model.source_vocabulary, "</s>");
+  if (!unknown || !source_end) {
+    return false;
+  }
+  model.source_unknown_id = *unknown;
+  model.source_end_id = *source_end;
+  return true;
 }
 
 TranslationModel::TranslationModel() = default;
@@ -531,41 +592,10 @@ std::unique_ptr<TranslationModel> TranslationEngine::LoadModel(
     return nullptr;
   }
 
-  model->language_tags = config->FindBool("language_tags").value_or(true);
-  const std::optional<int> layers = config->FindInt("decoder_layers");
-  const std::optional<int> heads = config->FindInt("decoder_attention_heads");
-  const std::optional<int> embed_dim = config->FindInt("decoder_embed_dim");
-  const std::optional<int> start_id = config->FindInt("decoder_start_token_id");
-  const std::optional<int> end_id = config->FindInt("eos_token_id");
-  if (!layers || !heads || !embed_dim || !start_id || !end_id || *heads < 1) {
+  if (!ReadModelSettings(*config, *model) ||
+      !BuildVocabularies(std::move(*source), std::move(*target), *model)) {
     return nullptr;
   }
-  model->decoder_layers = *layers;
-  model->attention_heads = *heads;
-  model->head_size = *embed_dim / *heads;
-  model->decoder_start_id = *start_id;
-  model->end_id = *end_id;
-
-  model->source_vocabulary = SortedUnique(std::move(*source));
-  for (auto& [text, id] : SortedUnique(std::move(*target))) {
-    if (id < 0) {
-      return nullptr;
-    }
-    if (static_cast<size_t>(id) >= model->target_table.size()) {
-      model->target_table.resize(static_cast<size_t>(id) + 1);
-    }
-    model->target_table[id] = std::move(text);
-  }
-
-  const std::optional<int32_t> unknown =
-      FindInVocabulary(model->source_vocabulary, "<unk>");
-  const std::optional<int32_t> source_end =
-      FindInVocabulary(model->source_vocabulary, "</s>");
-  if (!unknown || !source_end) {
-    return nullptr;
-  }
-  model->source_unknown_id = *unknown;
-  model->source_end_id = *source_end;
 
   model->encoder =
       runtime_->OpenSession(reader, "encoder.int8.onnx", intra_op_threads_);

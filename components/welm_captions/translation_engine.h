@@ -67,8 +67,12 @@ std::vector<int> DirectionsForCaption(std::string_view source,
 
 using Vocabulary = std::vector<std::pair<std::string, int32_t>>;
 
+// How far a vocabulary's ids may run past its entry count.
+inline constexpr int64_t kVocabularyIdSlack = 1024;
+
 // (token text, id) pairs of a JSON vocabulary file of the reader's directory,
-// in file order; none when it is missing or is not an object of integers.
+// in file order; none when it is missing, is not an object of integers, or
+// names an id of kVocabularyIdSlack or more past its entry count.
 std::optional<Vocabulary> ReadVocabulary(ModelPackReader& reader,
                                          const std::string& file_name);
 
@@ -104,6 +108,18 @@ struct TranslationModel {
   int64_t source_end_id = 0;
   bool language_tags = true;
 };
+
+// Fills the decoder settings and language tags of `model` from the object of
+// "config.json"; false when a required key is missing or unusable.
+bool ReadModelSettings(const base::Value::Dict& config,
+                       TranslationModel& model);
+
+// Fills the source vocabulary, target table and source special ids of `model`;
+// false on a negative target id or when "<unk>" or "</s>" is not a source
+// token.
+bool BuildVocabularies(Vocabulary source,
+                       Vocabulary target,
+                       TranslationModel& model);
 
 class TranslationEngine {
  public:

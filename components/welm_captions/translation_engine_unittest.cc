@@ -8,9 +8,11 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/scoped_log_capture.h"
+#include "components/welm_captions/fuzz/translation_files_fuzzer_body.h"
 #include "components/welm_captions/model_pack_reader.h"
 #include "components/welm_captions/test/translation_test_util.h"
 #include "gtest/gtest.h"
+#include "test/fuzz_mutations.h"
 
 namespace welm_captions {
 namespace {
@@ -77,8 +79,8 @@ TEST_F(ReadVocabularyTest, FastPathReadsObjectsOfInt32InFileOrder) {
       {" {\t\r\n} ", {}},
       {" { \"b\" : 1 ,\n\"a\":-2 }\n", {{"b", 1}, {"a", -2}}},
       {"{\"a\":1,\"a\":2}", {{"a", 1}, {"a", 2}}},
-      {"{\"max\":2147483647,\"min\":-2147483648,\"zero\":-0}",
-       {{"max", 2147483647}, {"min", -2147483648}, {"zero", 0}}},
+      {"{\"min\":-2147483648,\"zero\":-0}",
+       {{"min", -2147483648}, {"zero", 0}}},
       {"{\"\\ud83d\\uDE00\":5}", {{"\xF0\x9F\x98\x80", 5}}},
       {"{\"\\\"\\\\\\/\\b\\f\\n\\r\\t\":1}", {{"\"\\/\b\f\n\r\t", 1}}},
       {"{\"\\u2581\\u0928\":7,\"\xE2\x96\x81x\":8}",
@@ -127,6 +129,28 @@ TEST_F(ReadVocabularyTest, DeclinedFastPathWarnsAndFallsBack) {
         1u)
         << c.json;
     EXPECT_EQ(log.Count("), using base::JSONReader"), 1u) << c.json;
+  }
+}
+
+// Ids size the tables built from a vocabulary, so they may run only a little
+// past its entry count.
+TEST_F(ReadVocabularyTest, IdsFarPastTheEntryCountAreRefused) {
+  const int64_t last_allowed = 2 + kVocabularyIdSlack - 1;
+  const struct {
+    std::string json;
+    bool accepted;
+  } kCases[] = {
+      {"{\"a\":0,\"b\":" + std::to_string(last_allowed) + "}", true},
+      {"{\"a\":0,\"b\":" + std::to_string(last_allowed + 1) + "}", false},
+      {"{\"zzbig\":2000000000}", false},
+      {"{\"a\":1, \"a\":2147483647}\n", false},
+      {"{\"a\":-2147483648}", true},
+  };
+  for (const auto& c : kCases) {
+    base::test::ScopedLogCapture log;
+    EXPECT_EQ(Read(c.json).has_value(), c.accepted) << c.json;
+    // Read as int32 on the fast path, refused for the entry count only.
+    EXPECT_EQ(log.Count("fast path declined"), 0u) << c.json;
   }
 }
 
@@ -233,6 +257,10 @@ TEST(TranslationEngineTest, BrokenFilesFailTheStep) {
        "\"eos_token_id\":2.5}",
        nullptr},
       {"negative target id", "dict.TGT.json", "{\"a\":1,\"b\":-1}", nullptr},
+      {"target id far past the entries", "dict.TGT.json",
+       "{\"<unk>\":3,\"zzbig\":2000000000}", "model files missing"},
+      {"source id far past the entries", "dict.SRC.json",
+       "{\"<unk>\":3,\"</s>\":2,\"zzbig\":2147483647}", "model files missing"},
       {"no <unk>", "dict.SRC.json", "{\"</s>\":2}", nullptr},
       {"no </s>", "dict.SRC.json", "{\"<unk>\":3}", nullptr},
       {"bad encoder", "encoder.int8.onnx", "not onnx", "models not loaded"},
@@ -308,6 +336,36 @@ TEST(TranslationEngineTest, ParallelRunOnlyLooksModelsUp) {
   }
   engine->set_parallel_run_in_progress(false);
   EXPECT_NE(engine->GetModel(1), nullptr);
+}
+
+// The fuzz target's body over the fixture files, a huge id that once sized the
+// target table by itself, and mutations of them.
+TEST(TranslationFilesFuzzBodyTest, AcceptsTheFixturesAndSurvivesMutations) {
+  auto run = [](char selector, const std::string& file) {
+    const std::string input = selector + file;
+    return TranslationFilesFuzzOneInput(
+        reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  };
+  std::string config, source, target;
+  const base::FilePath dir = test::TranslationModelsDir().Append(kIndicEn);
+  ASSERT_TRUE(base::ReadFileToString(dir.Append("config.json"), &config));
+  ASSERT_TRUE(base::ReadFileToString(dir.Append("dict.SRC.json"), &source));
+  ASSERT_TRUE(base::ReadFileToString(dir.Append("dict.TGT.json"), &target));
+  ASSERT_TRUE(run(1, config));
+  ASSERT_TRUE(run(0, source));
+  ASSERT_TRUE(run(0, target));
+  EXPECT_FALSE(run(0, "{\"<unk>\":0,\"zzbig\":2000000000}"));
+  const struct {
+    char selector;
+    const std::string& seed;
+  } kSeeds[] = {{1, config}, {0, source}, {0, target}};
+  uint32_t random_seed = 1;
+  for (const auto& seed : kSeeds) {
+    for (const std::string& input :
+         welm::test::MutationsOf(seed.seed, 600, random_seed++)) {
+      run(seed.selector, input);
+    }
+  }
 }
 
 }  // namespace

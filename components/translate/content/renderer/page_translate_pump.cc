@@ -61,6 +61,58 @@ std::optional<int64_t> LeadingId(const std::string& raw) {
 
 }  // namespace
 
+TakenBatch ParseTakenBatch(const std::string& raw) {
+  TakenBatch batch;
+  if (raw.empty() || raw == "null") {
+    return batch;
+  }
+  std::optional<base::Value> value = base::JSONReader::Read(
+      raw, base::JSON_REPLACE_INVALID_CHARACTERS, kPumpJsonMaxDepth);
+  const base::Value::List* texts = nullptr;
+  if (value && value->is_dict()) {
+    batch.id = IdFromNumber(value->GetDict().Find("id"));
+    texts = value->GetDict().FindList("texts");
+  }
+  if (batch.id && texts) {
+    batch.texts.emplace();
+    batch.texts->reserve(texts->size());
+    for (const base::Value& text : *texts) {
+      batch.texts->push_back(text.is_string() ? text.GetString()
+                                              : std::string());
+    }
+    return batch;
+  }
+  if (!batch.id) {
+    batch.id = LeadingId(raw);
+  }
+  return batch;
+}
+
+std::string ResultForScript(
+    size_t text_count,
+    const std::vector<std::optional<std::string>>& translations) {
+  if (text_count == 0) {
+    return "[]";
+  }
+  if (translations.empty()) {
+    return "null";
+  }
+  base::Value::List list;
+  for (size_t i = 0; i < text_count; ++i) {
+    if (i < translations.size() && translations[i]) {
+      list.Append(*translations[i]);
+    } else {
+      list.Append(base::Value());
+    }
+  }
+  std::string result;
+  if (!base::JSONWriter::Write(base::Value(std::move(list)), &result,
+                               kPumpJsonMaxDepth)) {
+    return "[]";
+  }
+  return result;
+}
+
 PageTranslatePump::PageTranslatePump(
     Frame* frame,
     scoped_refptr<base::SequencedTaskRunner> task_runner)
@@ -131,24 +183,12 @@ void PageTranslatePump::PumpTick() {
     if (!weak_this || !running_) {
       return;
     }
-    if (raw.empty() || raw == "null") {
+    TakenBatch batch = ParseTakenBatch(raw);
+    if (!batch.id) {
       break;
     }
-    std::optional<base::Value> value = base::JSONReader::Read(
-        raw, base::JSON_REPLACE_INVALID_CHARACTERS, kPumpJsonMaxDepth);
-    std::optional<int64_t> id;
-    const base::Value::List* texts = nullptr;
-    if (value && value->is_dict()) {
-      id = IdFromNumber(value->GetDict().Find("id"));
-      texts = value->GetDict().FindList("texts");
-    }
-    if (id && texts) {
-      std::vector<std::string> batch;
-      batch.reserve(texts->size());
-      for (const base::Value& text : *texts) {
-        batch.push_back(text.is_string() ? text.GetString() : std::string());
-      }
-      SendBatch(*id, std::move(batch));
+    if (batch.texts) {
+      SendBatch(*batch.id, std::move(*batch.texts));
       if (in_flight_ >= kPumpMaxInFlight) {
         idle_ticks_ = 0;
         ArmTimer();
@@ -156,13 +196,7 @@ void PageTranslatePump::PumpTick() {
       }
       continue;
     }
-    if (!id) {
-      id = LeadingId(raw);
-      if (!id) {
-        break;
-      }
-    }
-    DeliverResult(*id, "[]");
+    DeliverResult(*batch.id, "[]");
     if (!weak_this || !running_) {
       return;
     }
@@ -206,25 +240,8 @@ void PageTranslatePump::OnReply(
     --in_flight_;
   }
   pending_ids_.erase(id);
-  std::string result;
-  if (text_count > 0 && !translations.empty()) {
-    base::Value::List list;
-    for (size_t i = 0; i < text_count; ++i) {
-      if (i < translations.size() && translations[i]) {
-        list.Append(*translations[i]);
-      } else {
-        list.Append(base::Value());
-      }
-    }
-    if (!base::JSONWriter::Write(base::Value(std::move(list)), &result,
-                                 kPumpJsonMaxDepth)) {
-      result = "[]";
-    }
-  } else {
-    result = text_count > 0 ? "null" : "[]";
-  }
   base::WeakPtr<PageTranslatePump> weak_this = weak_factory_.GetWeakPtr();
-  DeliverResult(id, result);
+  DeliverResult(id, ResultForScript(text_count, translations));
   if (weak_this) {
     PumpTick();
   }

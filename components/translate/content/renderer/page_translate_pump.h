@@ -39,6 +39,21 @@ inline constexpr char kTakeBatchScript[] =
     "JSON.stringify(welmTranslate.takeBatch()) : 'null'";
 inline constexpr char kSourceLangScript[] = "cr.googleTranslate.sourceLang";
 
+// What the pump reads from the take-batch script's text: a batch id with its
+// texts; an id alone (the batch gets an empty result); or nothing to do.
+struct TakenBatch {
+  std::optional<int64_t> id;
+  std::optional<std::vector<std::string>> texts;
+};
+TakenBatch ParseTakenBatch(const std::string& raw);
+
+// The second argument of onResult for a batch of `text_count` texts answered
+// with `translations`: an array of `text_count` strings or nulls; "null" when
+// the browser answered with nothing; "[]" for a batch without texts.
+std::string ResultForScript(
+    size_t text_count,
+    const std::vector<std::optional<std::string>>& translations);
+
 class PageTranslatePump {
  public:
   // What the pump uses of the agent's frame. Scripts run in the isolated

@@ -11,8 +11,10 @@
 #include "base/functional/callback.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
+#include "components/translate/content/renderer/fuzz/page_translate_messages_fuzzer_body.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
+#include "test/fuzz_mutations.h"
 
 namespace translate {
 namespace {
@@ -265,6 +267,32 @@ TEST_F(PageTranslatePumpTest, PageCodeDestroyingTheAgentStopsThePump) {
   EXPECT_TRUE(host_.calls.empty());
   task_environment_.FastForwardBy(base::Seconds(10));
   EXPECT_EQ(frame_.takes, 1);
+}
+
+// The fuzz target's body: batches read as the pump reads them come back to
+// the script unchanged, for texts of every kind of bytes.
+TEST(PageTranslateMessagesFuzzBodyTest, BatchesSurviveMutations) {
+  auto run = [](const std::string& raw) {
+    return PageTranslateMessagesFuzzOneInput(
+        reinterpret_cast<const uint8_t*>(raw.data()), raw.size());
+  };
+  const std::string seeds[] = {
+      R"({"id":7.9,"texts":["a",5,"\u0000\u2581\ud83d\ude00",null,"\"\\"]})",
+      "{\"id\":1,\"texts\":[\"\xff\xfe bad \xc3\"]}",
+      R"({"id":-1e300,"texts":[]})",
+  };
+  for (const std::string& seed : seeds) {
+    ASSERT_TRUE(run(seed)) << seed;
+  }
+  EXPECT_FALSE(run(R"({"id":3,"texts":)"));
+  EXPECT_FALSE(run("null"));
+  uint32_t random_seed = 1;
+  for (const std::string& seed : seeds) {
+    for (const std::string& input :
+         welm::test::MutationsOf(seed, 1000, random_seed++)) {
+      run(input);
+    }
+  }
 }
 
 }  // namespace

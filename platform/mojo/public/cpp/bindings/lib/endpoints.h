@@ -93,7 +93,6 @@ class ReceiverEndpoint : public EndpointBase {
  private:
   void* impl_;
   base::RepeatingClosure pre_dispatch_;
-  bool bad_message_during_dispatch_ = false;
   std::string bad_message_error_;
 };
 
