@@ -8,6 +8,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
 #include "base/task/thread_pool.h"
+#include "components/welm_captions/caption_engine_host.h"
 #include "components/welm_captions/captions_engine_road.h"
 
 namespace welm_shell {
@@ -39,6 +40,14 @@ void RunCaptionsEngineRoad(const base::CommandLine& command_line,
                                           : base::FilePath(args[0]);
   const std::string request =
       command_line.HasSwitch("request") ? command_line.GetSwitchValueASCII("request") : "auto";
+  if (!welm_captions::IsValidCaptionLanguageRequest(request)) {
+    std::fprintf(stderr,
+                 "welm_shell captions-engine: unsupported request \"%s\" (auto, auto:LANG, "
+                 "none, or a language such as hi, ta, bn, en-US)\n",
+                 request.c_str());
+    std::move(done).Run(2);
+    return;
+  }
   // The engine loads models and blocks; it runs off the UI thread.
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()},

@@ -31,6 +31,15 @@ std::string_view BeforeDash(std::string_view request) {
 
 }  // namespace
 
+bool IsValidCaptionLanguageRequest(std::string_view request) {
+  if (request == "auto" || request == "none" ||
+      request.starts_with(kAutoPrefix)) {
+    return true;
+  }
+  const std::string_view language = BeforeDash(request);
+  return LanguageIndex(language).has_value() || LanguageKind(language) == 2;
+}
+
 CaptionEngineHost::CaptionEngineHost(base::FilePath runtime_library_path,
                                      base::FilePath models_directory,
                                      const std::string& request,

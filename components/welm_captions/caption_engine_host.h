@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/files/file_path.h"
@@ -22,6 +23,11 @@ namespace welm_captions {
 
 class SpeechLanguageDetector;
 struct LanguageDecision;
+
+// Whether `request` is a caption language request the engine serves: "none",
+// "auto", "auto:" with an optional code, or a language of the own recogniser
+// or of the operating system's speech with an optional region after "-".
+bool IsValidCaptionLanguageRequest(std::string_view request);
 
 class CaptionEngineHost {
  public:

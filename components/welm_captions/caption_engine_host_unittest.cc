@@ -9,6 +9,22 @@
 namespace welm_captions {
 namespace {
 
+TEST(CaptionLanguageRequestTest, Validity) {
+  struct Case {
+    const char* request;
+    bool valid;
+  } cases[] = {
+      {"auto", true},     {"auto:", true}, {"auto:hi", true}, {"none", true},
+      {"hi", true},       {"hi-IN", true}, {"ta", true},      {"bn", true},
+      {"en-US", true},    {"yue", true},   {"zh", true},      {"HI", false},
+      {"english", false}, {"", false},     {"aut", false},    {"auto-x", false},
+      {"mr", false},      {"-hi", false},  {"None", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsValidCaptionLanguageRequest(c.request), c.valid) << c.request;
+  }
+}
+
 using State = CaptionEngineHost::State;
 
 // Levels the fixture models understand: the VAD calls a window speech when its

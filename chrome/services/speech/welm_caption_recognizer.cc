@@ -1,39 +1,21 @@
 #include "chrome/services/speech/welm_caption_recognizer.h"
 
-#include <array>
 #include <string_view>
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/logging.h"
 #include "base/task/bind_post_task.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
+#include "components/welm_captions/spoken_language_id.h"
 
 namespace speech {
 namespace {
 
-constexpr std::array<std::string_view, 3> kOwnLanguages = {"hi", "ta", "bn"};
-constexpr std::array<std::string_view, 10> kSystemLanguages = {
-    "en", "es", "fr", "de", "it", "pt", "ja", "ko", "zh", "yue"};
-
-std::string_view BaseLanguage(std::string_view request) {
-  return request.substr(0, request.find('-'));
-}
-
-template <size_t N>
-bool Contains(const std::array<std::string_view, N>& set,
-              std::string_view value) {
-  for (std::string_view entry : set) {
-    if (entry == value) {
-      return true;
-    }
-  }
-  return false;
-}
-
 bool IsSystemLanguage(std::string_view request) {
-  return Contains(kSystemLanguages, BaseLanguage(request));
+  return welm_captions::LanguageKind(request.substr(0, request.find('-'))) == 2;
 }
 
 bool IsAutoRequest(std::string_view request) {
@@ -52,7 +34,7 @@ WelmCaptionRecognizer::WelmCaptionRecognizer(
       open_tap_(std::move(open_tap)),
       language_(language) {
   VLOG(1) << "Welm captions: recognizer for \"" << language_ << "\"";
-  if (!IsValidRequest(language_)) {
+  if (!welm_captions::IsValidCaptionLanguageRequest(language_)) {
     ReportError();
     return;
   }
@@ -81,18 +63,6 @@ WelmCaptionRecognizer::~WelmCaptionRecognizer() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
 }
 
-// static
-bool WelmCaptionRecognizer::IsValidRequest(const std::string& request) {
-  if (request == "auto" || request == "none") {
-    return true;
-  }
-  if (request.size() >= 5 && request.starts_with("auto:")) {
-    return true;
-  }
-  const std::string_view base = BaseLanguage(request);
-  return Contains(kOwnLanguages, base) || Contains(kSystemLanguages, base);
-}
-
 void WelmCaptionRecognizer::SendAudioToSpeechRecognitionService(
     media::mojom::AudioDataS16Ptr buffer) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -119,7 +89,7 @@ void WelmCaptionRecognizer::OnLanguageChanged(const std::string& language) {
     tap_.reset();
     tap_language_.clear();
   }
-  if (stopped_ || !IsValidRequest(language_)) {
+  if (stopped_ || !welm_captions::IsValidCaptionLanguageRequest(language_)) {
     return;
   }
   engine_.AsyncCall(&welm_captions::CaptionEngineHost::SetLanguage)
@@ -139,10 +109,11 @@ void WelmCaptionRecognizer::OnResult(
   }
   VLOG(1) << "Welm captions: " << (result.is_final ? "final" : "draft") << ", "
           << result.text.size() << " bytes";
+  // The host answers whether captions are on at that moment; they may be on
+  // again by the next result, so the answer does not end the stream.
   client_->OnSpeechRecognitionRecognitionEvent(
       media::mojom::SpeechRecognitionResult::New(result.text, result.is_final),
-      base::BindOnce(&WelmCaptionRecognizer::OnRecognitionEventReply,
-                     weak_factory_.GetWeakPtr()));
+      base::DoNothing());
 }
 
 void WelmCaptionRecognizer::OnLanguageGuessed(const std::string& language) {
@@ -189,13 +160,6 @@ void WelmCaptionRecognizer::OnTapAudio(const std::string& language,
   }
   if (tap_.is_bound()) {
     tap_->SendAudio(samples);
-  }
-}
-
-void WelmCaptionRecognizer::OnRecognitionEventReply(bool continue_recognition) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!continue_recognition) {
-    Stop();
   }
 }
 

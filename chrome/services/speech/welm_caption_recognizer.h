@@ -41,11 +41,6 @@ class WelmCaptionRecognizer : public media::mojom::SpeechRecognitionRecognizer {
   WelmCaptionRecognizer& operator=(const WelmCaptionRecognizer&) = delete;
   ~WelmCaptionRecognizer() override;
 
-  // A caption language request: "none", "auto", "auto:<code>", or a declared
-  // language of the own recogniser or of the operating system's, optionally
-  // with a region after '-'.
-  static bool IsValidRequest(const std::string& request);
-
   // media::mojom::SpeechRecognitionRecognizer:
   void SendAudioToSpeechRecognitionService(
       media::mojom::AudioDataS16Ptr buffer) override;
@@ -61,7 +56,6 @@ class WelmCaptionRecognizer : public media::mojom::SpeechRecognitionRecognizer {
   void OnLanguageDecided(const std::string& language);
   void OnTapAudio(const std::string& language,
                   const std::vector<float>& samples);
-  void OnRecognitionEventReply(bool continue_recognition);
   void ReportError();
   // Ends the recogniser's work for good: nothing is fed to the engine or sent
   // any more.

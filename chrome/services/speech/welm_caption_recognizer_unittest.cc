@@ -140,23 +140,6 @@ class WelmCaptionRecognizerTest : public testing::Test {
       &tap_source_};
 };
 
-TEST(WelmCaptionRecognizerRequestTest, Validity) {
-  struct Case {
-    const char* request;
-    bool valid;
-  } cases[] = {
-      {"auto", true},     {"auto:", true}, {"auto:hi", true}, {"none", true},
-      {"hi", true},       {"hi-IN", true}, {"ta", true},      {"bn", true},
-      {"en-US", true},    {"yue", true},   {"zh", true},      {"HI", false},
-      {"english", false}, {"", false},     {"aut", false},    {"auto-x", false},
-      {"mr", false},      {"-hi", false},  {"None", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(WelmCaptionRecognizer::IsValidRequest(c.request), c.valid)
-        << c.request;
-  }
-}
-
 TEST_F(WelmCaptionRecognizerTest, OptionsOtherThanLiveCaptionAreBadMessages) {
   for (bool server_based : {true, false}) {
     mojo::Remote<media::mojom::SpeechRecognitionContext> context;
@@ -331,22 +314,26 @@ TEST_F(WelmCaptionRecognizerTest, NoneThenDeclaredLanguage) {
   EXPECT_EQ(client.errors, 0);
 }
 
-// A client that answers a result with "stop" gets nothing more from that
-// recogniser.
-TEST_F(WelmCaptionRecognizerTest, ClientThatAsksToStopGetsNothingMore) {
+// The browser answers a result with whether captions are on just then. Off
+// then on again in the same tab must not end the stream: results flow again.
+TEST_F(WelmCaptionRecognizerTest, ClientsAnswerDoesNotEndTheStream) {
   FakeClient client;
-  client.keep_going = false;
   mojo::Receiver<media::mojom::SpeechRecognitionRecognizerClient> receiver(
       &client);
   auto recognizer = Bind(std::string("hi"), &client, &receiver);
+  client.keep_going = false;
   recognizer->SendAudioToSpeechRecognitionService(Level(kHindi, 2.0));
   task_environment_.RunUntilIdle();
-  const size_t seen = client.results.size();
-  ASSERT_GE(seen, 1u);
+  const size_t while_off = client.results.size();
+  ASSERT_GE(while_off, 1u);
+
+  client.keep_going = true;
   recognizer->SendAudioToSpeechRecognitionService(Level(kHindi, 2.0));
   recognizer->MarkDone();
   task_environment_.RunUntilIdle();
-  EXPECT_EQ(client.results.size(), seen);
+  EXPECT_GT(client.results.size(), while_off);
+  EXPECT_TRUE(client.results.back().is_final);
+  EXPECT_EQ(client.errors, 0);
 }
 
 TEST_F(WelmCaptionRecognizerTest, InvalidTapSourceLeavesNone) {
