@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,17 +19,38 @@
 #include "components/omnibox/browser/autocomplete_controller.h"
 #include "components/omnibox/browser/searchbox.h"
 #include "components/omnibox/browser/xlit_paths.h"
-#include "components/prefs/pref_service.h"
 
 namespace welm_shell {
 
 namespace {
 
+// The profile's client, with the accept-languages of --accept-languages when
+// given: a switch lasts for its run, the profile keeps its own preference.
+class ShellProviderClient : public ChromeAutocompleteProviderClient {
+ public:
+  ShellProviderClient(Profile* profile,
+                      std::optional<std::string> accept_languages)
+      : ChromeAutocompleteProviderClient(profile),
+        accept_languages_(std::move(accept_languages)) {}
+
+  std::string GetAcceptLanguages() const override {
+    return accept_languages_
+               ? *accept_languages_
+               : ChromeAutocompleteProviderClient::GetAcceptLanguages();
+  }
+
+ private:
+  const std::optional<std::string> accept_languages_;
+};
+
 // Waits for the controller to be done, prints its records and finishes.
 class OmniboxRun : public AutocompleteController::Observer {
  public:
-  OmniboxRun(Profile* profile, base::OnceCallback<void(int)> done)
-      : controller_(std::make_unique<ChromeAutocompleteProviderClient>(profile),
+  OmniboxRun(Profile* profile,
+             std::optional<std::string> accept_languages,
+             base::OnceCallback<void(int)> done)
+      : controller_(std::make_unique<ShellProviderClient>(
+                        profile, std::move(accept_languages)),
                     DefaultOmniboxProviders()),
         done_(std::move(done)) {
     controller_.AddObserver(this);
@@ -93,17 +115,15 @@ void RunOmniboxRoad(const base::CommandLine& command_line,
     return;
   }
   if (command_line.HasSwitch("xlit-dir")) {
-    // The engine reads the "indicxlit" directory inside the assets directory.
-    SetXlitAssetsDirectory(
-        command_line.GetSwitchValuePath("xlit-dir").DirName());
+    SetXlitDirectory(command_line.GetSwitchValuePath("xlit-dir"));
   }
+  std::optional<std::string> accept_languages;
   if (command_line.HasSwitch("accept-languages")) {
-    profile->GetPrefs()->SetString(
-        "intl.accept_languages",
-        command_line.GetSwitchValueASCII("accept-languages"));
+    accept_languages = command_line.GetSwitchValueASCII("accept-languages");
   }
   std::vector<std::string> words(args.begin(), args.end());
-  auto* run = new OmniboxRun(profile, std::move(done));
+  auto* run =
+      new OmniboxRun(profile, std::move(accept_languages), std::move(done));
   run->Start(base::UTF8ToUTF16(base::JoinString(words, " ")));
 }
 

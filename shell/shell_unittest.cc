@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "base/files/file_path.h"
@@ -81,6 +82,63 @@ TEST_F(ShellTest, PrepareShowsEachStep) {
   ShellResult bad = RunShell(temp_dir_.GetPath(), "prepare --lang=xx text");
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.output.find("unsupported language \"xx\""), std::string::npos);
+  // Refused before anything is shown as a step.
+  EXPECT_EQ(bad.output.find("input"), std::string::npos) << bad.output;
+}
+
+// Requests a road cannot serve are refused as such, never answered as if they
+// had worked or blamed on missing files.
+TEST_F(ShellTest, UnservableRequestsAreRefused) {
+  const struct {
+    const char* args;
+    const char* message;
+  } kCases[] = {
+      {"translate --from=fr --to=en bonjour", "no translation from \"fr\" to \"en\""},
+      {"translate --from=en --to=en hello", "no translation from \"en\" to \"en\""},
+      {"captions-engine --request=HI", "unsupported request \"HI\""},
+      {"captions-engine --request=xx", "unsupported request \"xx\""},
+  };
+  for (const auto& c : kCases) {
+    ShellResult result = RunShell(temp_dir_.GetPath(), c.args);
+    EXPECT_EQ(result.exit_code, 2) << c.args << "\n" << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("bonjour"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("missing"), std::string::npos) << result.output;
+  }
+}
+
+// --accept-languages lasts for its run: the profile keeps its own preference.
+TEST_F(ShellTest, OmniboxSwitchesLastForTheirRun) {
+  const std::string xlit_dir = std::string("--xlit-dir=") + WELM_SHELL_XLIT_DIR;
+  ShellResult tamil = RunShell(temp_dir_.GetPath(),
+                               "omnibox " + xlit_dir + " --accept-languages=en-US,ta namaste");
+  EXPECT_EQ(tamil.exit_code, 0) << tamil.output;
+  EXPECT_NE(tamil.output.find("\tதமிழ்\t(transliteration)"), std::string::npos) << tamil.output;
+  ShellResult later = RunShell(temp_dir_.GetPath(), "omnibox " + xlit_dir + " namaste");
+  EXPECT_EQ(later.exit_code, 0) << later.output;
+  EXPECT_NE(later.output.find("\tहिन्दी\t(transliteration)"), std::string::npos) << later.output;
+  std::string preferences;
+  base::ReadFileToString(temp_dir_.GetPath().Append("Default").Append("Preferences"),
+                         &preferences);
+  EXPECT_EQ(preferences.find("accept_languages"), std::string::npos) << preferences;
+}
+
+// --xlit-dir names the directory of the model and word list on both roads,
+// whatever that directory is called.
+TEST_F(ShellTest, XlitDirMeansTheSameOnBothRoads) {
+  const base::FilePath dir = temp_dir_.GetPath().Append("my_xlit");
+  std::error_code error;
+  std::filesystem::copy(WELM_SHELL_XLIT_DIR, dir.value(), std::filesystem::copy_options::recursive,
+                        error);
+  ASSERT_FALSE(error) << error.message();
+  ShellResult xlit =
+      RunShell(temp_dir_.GetPath(), "xlit --lang=hi --xlit-dir=" + dir.value() + " namaste");
+  EXPECT_EQ(xlit.exit_code, 0) << xlit.output;
+  EXPECT_EQ(xlit.output.find("(no candidates)"), std::string::npos) << xlit.output;
+  ShellResult omnibox = RunShell(temp_dir_.GetPath(), "omnibox --xlit-dir=" + dir.value() +
+                                                          " --accept-languages=en-US,hi namaste");
+  EXPECT_EQ(omnibox.exit_code, 0) << omnibox.output;
+  EXPECT_NE(omnibox.output.find("\t(transliteration)"), std::string::npos) << omnibox.output;
 }
 
 }  // namespace

@@ -47,18 +47,18 @@ void RunTextPreparationRoad(const base::CommandLine& command_line,
     return;
   }
   const std::string& text = args[0];
-  std::printf("  %-22s %s\n", "input", text.c_str());
+  const int index = IndicIndex(language);
+  if (index < 0 && language != "en") {
+    std::fprintf(stderr, "welm_shell prepare: unsupported language \"%s\"\n", language.c_str());
+    std::move(done).Run(2);
+    return;
+  }
+  PrintStep("input", text);
   if (language == "en") {
     const std::string normalized = welm_captions::PunctuationNormalizer(text);
     PrintStep("normalised", normalized);
     PrintStep("detokenised", welm_captions::MosesDetokenizer(normalized));
     std::move(done).Run(0);
-    return;
-  }
-  const int index = IndicIndex(language);
-  if (index < 0) {
-    std::fprintf(stderr, "welm_shell prepare: unsupported language \"%s\"\n", language.c_str());
-    std::move(done).Run(2);
     return;
   }
   const std::u16string text16 = base::UTF8ToUTF16(text);

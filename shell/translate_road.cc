@@ -7,6 +7,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
 #include "base/task/thread_pool.h"
+#include "components/welm_captions/translation_engine.h"
 #include "components/welm_captions/translation_shell_command.h"
 
 namespace welm_shell {
@@ -28,7 +29,7 @@ int Translate(const Request& request) {
     return 1;
   }
   std::printf("%s -> %s: %s\n", request.source.c_str(), request.target.c_str(),
-              translation.empty() ? request.text.c_str() : translation.c_str());
+              translation.c_str());
   return 0;
 }
 
@@ -57,6 +58,12 @@ void RunTranslateRoad(const base::CommandLine& command_line,
   request.source = command_line.GetSwitchValueASCII("from");
   request.target = command_line.GetSwitchValueASCII("to");
   request.text = args[0];
+  if (welm_captions::DirectionsForPair(request.source, request.target).empty()) {
+    std::fprintf(stderr, "welm_shell translate: no translation from \"%s\" to \"%s\"\n",
+                 request.source.c_str(), request.target.c_str());
+    std::move(done).Run(2);
+    return;
+  }
   // Loading models and decoding block: off the UI thread.
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()}, base::BindOnce(&Translate, std::move(request)),

@@ -16,6 +16,11 @@ bool TranslateForShell(const base::FilePath& models_dir,
                        const std::string& text,
                        std::string* out) {
   out->clear();
+  if (DirectionsForPair(source, target).empty()) {
+    LOG(ERROR) << "Welm translation: no translation from \"" << source
+               << "\" to \"" << target << "\"";
+    return false;
+  }
   std::unique_ptr<TranslationEngine> engine =
       TranslationEngine::Create(models_dir, ort_path, /*intra_op_threads=*/1);
   if (!engine) {

@@ -1,6 +1,7 @@
 #include "components/welm_captions/translation_shell_command.h"
 
 #include <string>
+#include <utility>
 
 #include "base/test/scoped_log_capture.h"
 #include "components/welm_captions/test/translation_test_util.h"
@@ -15,10 +16,22 @@ TEST(TranslateForShellTest, TranslatesWithTheFixtureModels) {
                                 test::TranslationOrtLibraryPath(), "hi", "en",
                                 "नमस्ते दुनिया।", &out));
   EXPECT_EQ(out, "hello world.");
-  EXPECT_TRUE(TranslateForShell(test::TranslationModelsDir(),
-                                test::TranslationOrtLibraryPath(), "en", "es",
-                                "hello", &out));
-  EXPECT_EQ(out, "");
+}
+
+// A pair no direction translates is refused, never answered with the input.
+TEST(TranslateForShellTest, RefusesPairsWithoutADirection) {
+  for (const auto& [source, target] :
+       {std::pair("fr", "en"), std::pair("en", "es"), std::pair("hi", "hi")}) {
+    base::test::ScopedLogCapture log;
+    std::string out = "stale";
+    EXPECT_FALSE(TranslateForShell(test::TranslationModelsDir(),
+                                   test::TranslationOrtLibraryPath(), source,
+                                   target, "bonjour", &out));
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(log.Contains(std::string("Welm translation: no translation "
+                                         "from \"") +
+                             source + "\" to \"" + target + "\""));
+  }
 }
 
 TEST(TranslateForShellTest, ReportsFailures) {

@@ -68,11 +68,11 @@ XlitEngine::~XlitEngine() = default;
 
 // static
 scoped_refptr<XlitEngine> XlitEngine::Load() {
-  std::optional<base::FilePath> assets = GetXlitAssetsDirectory();
-  if (!assets) {
+  std::optional<base::FilePath> dir = GetXlitDirectory();
+  if (!dir) {
     return nullptr;
   }
-  return LoadFromDir(assets->AppendASCII(kXlitAssetsDirectory));
+  return LoadFromDir(*dir);
 }
 
 // static

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "components/omnibox/browser/xlit_engine.h"
+
 namespace {
 
 std::mutex& OverrideLock() {
@@ -12,6 +14,11 @@ std::mutex& OverrideLock() {
 }
 
 base::FilePath& Override() {
+  static base::FilePath* dir = new base::FilePath();
+  return *dir;
+}
+
+base::FilePath& DirectoryOverride() {
   static base::FilePath* dir = new base::FilePath();
   return *dir;
 }
@@ -37,4 +44,23 @@ std::optional<base::FilePath> GetXlitAssetsDirectory() {
 void SetXlitAssetsDirectory(const base::FilePath& dir) {
   std::lock_guard<std::mutex> hold(OverrideLock());
   Override() = dir;
+}
+
+std::optional<base::FilePath> GetXlitDirectory() {
+  {
+    std::lock_guard<std::mutex> hold(OverrideLock());
+    if (!DirectoryOverride().empty()) {
+      return DirectoryOverride();
+    }
+  }
+  std::optional<base::FilePath> assets = GetXlitAssetsDirectory();
+  if (!assets) {
+    return std::nullopt;
+  }
+  return assets->AppendASCII(kXlitAssetsDirectory);
+}
+
+void SetXlitDirectory(const base::FilePath& dir) {
+  std::lock_guard<std::mutex> hold(OverrideLock());
+  DirectoryOverride() = dir;
 }

@@ -15,4 +15,12 @@ std::optional<base::FilePath> GetXlitAssetsDirectory();
 // restores the default.
 void SetXlitAssetsDirectory(const base::FilePath& dir);
 
+// The directory the engine loads its model and word list from: the one set by
+// SetXlitDirectory, else "indicxlit" in the assets directory.
+std::optional<base::FilePath> GetXlitDirectory();
+
+// Points the engine at a directory holding its model and word list (the
+// shell's --xlit-dir); empty restores the default.
+void SetXlitDirectory(const base::FilePath& dir);
+
 #endif  // COMPONENTS_OMNIBOX_BROWSER_XLIT_PATHS_H_
