@@ -128,6 +128,30 @@ test('batches stay within the host limits', async () => {
   await page.close();
 });
 
+test('a translation that cannot start is reported as an error', async () => {
+  const page = await openPage(
+      'document.documentElement.removeAttribute("lang")');
+  const cases = [
+    // No language to translate from.
+    ['"auto","en"', ''],
+    // Refused by the element: the same language on both sides.
+    ['"en","en"', 'en'],
+  ];
+  for (const [args, source] of cases) {
+    assert.equal(
+        await page.evaluate(`cr.googleTranslate.translate(${args})`), false);
+    assert.equal(await page.evaluate('cr.googleTranslate.error'), true, args);
+    assert.equal(await page.evaluate('cr.googleTranslate.finished'), false);
+    assert.equal(await page.evaluate('cr.googleTranslate.sourceLang'), source);
+    // Still usable: error is no errorCode.
+    assert.equal(await page.evaluate('cr.googleTranslate.errorCode'), 0);
+  }
+  assert.equal(
+      await page.evaluate('cr.googleTranslate.translate("hi","en")'), true);
+  assert.equal(await page.evaluate('cr.googleTranslate.error'), false);
+  await page.close();
+});
+
 test('an element that throws while loading is reported', async () => {
   const page = await browser.newPage();
   await page.goto(url);

@@ -57,7 +57,12 @@ cr.googleTranslate = (function() {
       error = false;
       translateStart = performance.now();
       sourceLang = source === 'auto' ? element.detectLanguage() : source;
-      return element.start(sourceLang, target);
+      if (!element.start(sourceLang, target)) {
+        // The platform polls finished and error until one is set.
+        error = true;
+        return false;
+      }
+      return true;
     },
 
     revert() {

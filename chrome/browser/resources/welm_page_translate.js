@@ -1,10 +1,12 @@
 // The element part of the page-translation script: welmTranslate walks the
 // page's text, hands it out in batches (takeBatch) and writes the browser's
-// translations back (onResult). Limits match the browser's: at most 64 texts
-// and 65,536 UTF-8 bytes per batch.
+// translations back (onResult).
 var welmTranslate = (function() {
   'use strict';
 
+  // Well inside the browser's limits (64 texts, 65,536 UTF-8 bytes; a batch
+  // over them closes the link), so that a batch is answered within the
+  // browser's 30-second batch timeout.
   const MAX_TEXTS = 32;
   const MAX_BYTES = 16000;
   const SKIPPED = new Set(
