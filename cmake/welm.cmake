@@ -26,6 +26,14 @@ function(welm_test name)
     PROPERTIES
       LABELS "${labels}"
       ENVIRONMENT "WELM_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # The whole binary once more, in a random order and twice over, so that a test that leans on
+  # another's leftovers, or leaves some behind, fails. gtest prints the seed of the order.
+  add_test(NAME ${name}.shuffled
+    COMMAND ${name} --gtest_shuffle --gtest_repeat=2
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name}.shuffled PROPERTIES
+    LABELS "${labels};shuffled"
+    ENVIRONMENT "WELM_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
 # welm_benchmark(NAME SOURCES ... [DEPS ...])

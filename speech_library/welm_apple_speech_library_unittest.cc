@@ -131,41 +131,60 @@ std::string Replace(std::string text,
   return text;
 }
 
+// Loads a copy of the library of its own, with the frameworks' script in a
+// new directory: the frameworks keep what they were told (installed assets,
+// records) for the life of the loaded library, so every test gets a fresh one
+// and runs the same in any order and any number of times. Earlier copies stay
+// loaded, as in the browser: their tasks may still be ending.
+Library* LoadFreshLibrary() {
+  char dir_template[] = "/tmp/welm_apple_speech_XXXXXX";
+  if (!mkdtemp(dir_template)) {
+    ADD_FAILURE() << "mkdtemp";
+    return nullptr;
+  }
+  g_record_dir->assign(dir_template);
+  g_hold_fifo->assign(*g_record_dir + "/hold");
+  EXPECT_EQ(mkfifo(g_hold_fifo->c_str(), 0600), 0);
+  const std::string script_path = *g_record_dir + "/script.json";
+  std::ofstream(script_path) << Replace(kScript, "@DIR@", *g_record_dir);
+  EXPECT_EQ(setenv("WELM_MACOS_FRAMEWORKS_SCRIPT", script_path.c_str(), 1), 0);
+  const std::string copy = *g_record_dir + "/libwelm_apple_speech.so";
+  std::filesystem::copy_file(WELM_APPLE_SPEECH_LIBRARY, copy);
+
+  auto* library = new Library();
+  library->handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library->handle) {
+    ADD_FAILURE() << dlerror();
+    return nullptr;
+  }
+  void* functions[8];
+  for (int i = 0; i < 8; ++i) {
+    functions[i] = dlsym(library->handle, kFunctionNames[i]);
+    if (!functions[i]) {
+      ADD_FAILURE() << kFunctionNames[i];
+      return nullptr;
+    }
+  }
+  library->available = reinterpret_cast<AvailableFn>(functions[0]);
+  library->locale_status = reinterpret_cast<LocaleStatusFn>(functions[1]);
+  library->install = reinterpret_cast<InstallFn>(functions[2]);
+  library->transcriber_start = reinterpret_cast<StartFn>(functions[3]);
+  library->transcriber_append = reinterpret_cast<AppendFn>(functions[4]);
+  library->transcriber_stop = reinterpret_cast<StopFn>(functions[5]);
+  library->translation_status =
+      reinterpret_cast<TranslationStatusFn>(functions[6]);
+  library->translate = reinterpret_cast<TranslateFn>(functions[7]);
+  return library;
+}
+
 class LibraryEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    char dir_template[] = "/tmp/welm_apple_speech_XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir_template));
-    g_record_dir = new std::string(dir_template);
-    g_hold_fifo = new std::string(*g_record_dir + "/hold");
-    ASSERT_EQ(mkfifo(g_hold_fifo->c_str(), 0600), 0);
-    const std::string script_path = *g_record_dir + "/script.json";
-    std::ofstream(script_path) << Replace(kScript, "@DIR@", *g_record_dir);
-    ASSERT_EQ(setenv("WELM_MACOS_FRAMEWORKS_SCRIPT", script_path.c_str(), 1),
-              0);
-
-    auto* library = new Library();
-    library->handle = dlopen(WELM_APPLE_SPEECH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(library->handle) << dlerror();
-    void* functions[8];
-    for (int i = 0; i < 8; ++i) {
-      functions[i] = dlsym(library->handle, kFunctionNames[i]);
-      ASSERT_TRUE(functions[i]) << kFunctionNames[i];
-    }
-    library->available = reinterpret_cast<AvailableFn>(functions[0]);
-    library->locale_status = reinterpret_cast<LocaleStatusFn>(functions[1]);
-    library->install = reinterpret_cast<InstallFn>(functions[2]);
-    library->transcriber_start = reinterpret_cast<StartFn>(functions[3]);
-    library->transcriber_append = reinterpret_cast<AppendFn>(functions[4]);
-    library->transcriber_stop = reinterpret_cast<StopFn>(functions[5]);
-    library->translation_status =
-        reinterpret_cast<TranslationStatusFn>(functions[6]);
-    library->translate = reinterpret_cast<TranslateFn>(functions[7]);
-    g_library = library;
+    g_record_dir = new std::string();
+    g_hold_fifo = new std::string();
   }
   // No callback came after a call's final one, checked once every test has
-  // run. The library stays loaded, as in the browser: its tasks may still be
-  // ending.
+  // run.
   void TearDown() override;
 };
 
@@ -347,9 +366,6 @@ std::vector<float> Ramp(float first, size_t count) {
 }
 
 void LibraryEnvironment::TearDown() {
-  if (g_record_dir) {
-    std::filesystem::remove_all(*g_record_dir);
-  }
   const std::set<std::string> kFinals = {"status", "done", "stopped",
                                          "translated"};
   std::lock_guard<std::mutex> lock(Recorder::AllMutex());
@@ -364,6 +380,13 @@ void LibraryEnvironment::TearDown() {
 
 class WelmAppleSpeechLibraryTest : public testing::Test {
  protected:
+  void SetUp() override {
+    g_library = LoadFreshLibrary();
+    ASSERT_TRUE(g_library);
+  }
+  // The copy and its records go; the loaded library stays.
+  void TearDown() override { std::filesystem::remove_all(*g_record_dir); }
+
   const Library& lib() { return *g_library; }
 
   // Starts a transcriber with a fresh recorder as its context.

@@ -2,9 +2,11 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/files/file_path.h"
 #include "chrome/browser/welm_captions/apple_speech_library.h"
@@ -14,7 +16,7 @@ namespace welm_captions {
 
 namespace {
 
-// What this "machine" has. The frameworks read it once per process, at the
+// What this "machine" has. The frameworks of a loaded library read it at the
 // library's first call.
 constexpr char kScript[] = R"({
   "available": true,
@@ -38,14 +40,19 @@ constexpr char kScript[] = R"({
   }
 })";
 
+std::vector<std::string>& ScriptDirectories() {
+  static auto* directories = new std::vector<std::string>();
+  return *directories;
+}
+
+// The scripts' directories go once every test has run.
 class ScriptEnvironment : public testing::Environment {
  public:
-  void SetUp() override {
-    char dir[] = "/tmp/welm_apple_bridge_XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string path = std::string(dir) + "/script.json";
-    std::ofstream(path) << kScript;
-    ASSERT_EQ(setenv("WELM_MACOS_FRAMEWORKS_SCRIPT", path.c_str(), 1), 0);
+  void TearDown() override {
+    for (const std::string& directory : ScriptDirectories()) {
+      std::filesystem::remove_all(directory);
+    }
+    ScriptDirectories().clear();
   }
 };
 
@@ -55,9 +62,22 @@ const testing::Environment* const g_environment =
 }  // namespace
 
 const AppleSpeechLibrary* RealAppleSpeechLibraryForTesting() {
-  static const AppleSpeechLibrary* const library =
-      AppleSpeechLibrary::Load(base::FilePath(WELM_APPLE_SPEECH_LIBRARY))
-          .release();
+  char dir[] = "/tmp/welm_apple_bridge_XXXXXX";
+  if (!mkdtemp(dir)) {
+    ADD_FAILURE() << "mkdtemp";
+    return nullptr;
+  }
+  ScriptDirectories().push_back(dir);
+  const std::string script = std::string(dir) + "/script.json";
+  std::ofstream(script) << kScript;
+  EXPECT_EQ(setenv("WELM_MACOS_FRAMEWORKS_SCRIPT", script.c_str(), 1), 0);
+  // A copy is loaded as a library of its own, with frameworks that know
+  // nothing of earlier tests; once loaded, its file is not needed.
+  const std::string copy = std::string(dir) + "/libwelm_apple_speech.so";
+  std::filesystem::copy_file(WELM_APPLE_SPEECH_LIBRARY, copy);
+  const AppleSpeechLibrary* library =
+      AppleSpeechLibrary::Load(base::FilePath(copy)).release();
+  std::filesystem::remove(copy);
   return library;
 }
 

@@ -1,6 +1,5 @@
-// Test support: the script of the stand-in OS frameworks under the real speech
-// library for this test binary, installed before any test runs, and the real
-// library's table.
+// Test support: the real speech library's table over the stand-in OS
+// frameworks and their script.
 #ifndef CHROME_BROWSER_WELM_CAPTIONS_APPLE_SPEECH_LIBRARY_TEST_SCRIPT_H_
 #define CHROME_BROWSER_WELM_CAPTIONS_APPLE_SPEECH_LIBRARY_TEST_SCRIPT_H_
 
@@ -8,8 +7,10 @@ namespace welm_captions {
 
 struct AppleSpeechLibrary;
 
-// The built libwelm_apple_speech, loaded once for the binary and never
-// unloaded (its tasks may still run when a test ends).
+// A fresh copy of the built libwelm_apple_speech for each call, its frameworks
+// knowing nothing of earlier calls (installed assets stay installed for the
+// life of a loaded library); never unloaded, as its tasks may still run when a
+// test ends.
 const AppleSpeechLibrary* RealAppleSpeechLibraryForTesting();
 
 }  // namespace welm_captions
