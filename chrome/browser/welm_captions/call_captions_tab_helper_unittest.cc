@@ -26,20 +26,40 @@
 namespace welm_captions {
 namespace {
 
-// Records the notifications of one tab, by slot.
+// Records the notifications of one tab: counts by slot, and the slots in the
+// order they came.
 class RecordingObserver : public CallCaptionsTabHelper::Observer {
  public:
-  void OnCaptionsStateChanged(content::WebContents*) override { ++state; }
-  void OnMediaChanged(content::WebContents*) override { ++media; }
+  void OnCaptionsStateChanged(content::WebContents*) override {
+    ++state;
+    events.push_back("state");
+  }
+  void OnMediaChanged(content::WebContents*) override {
+    ++media;
+    events.push_back("media");
+  }
   void OnCaptionText(content::WebContents*,
                      bool is_final,
                      const std::string& text) override {
     texts.push_back((is_final ? "final:" : "draft:") + text);
+    events.push_back("text");
   }
-  void OnRecognitionError(content::WebContents*) override { ++errors; }
-  void OnLanguageChanged(content::WebContents*) override { ++language; }
-  void OnCaptionsReset(content::WebContents*) override { ++resets; }
-  void OnHistoryChanged(content::WebContents*) override { ++history; }
+  void OnRecognitionError(content::WebContents*) override {
+    ++errors;
+    events.push_back("error");
+  }
+  void OnLanguageChanged(content::WebContents*) override {
+    ++language;
+    events.push_back("language");
+  }
+  void OnCaptionsReset(content::WebContents*) override {
+    ++resets;
+    events.push_back("reset");
+  }
+  void OnHistoryChanged(content::WebContents*) override {
+    ++history;
+    events.push_back("history");
+  }
 
   int state = 0;
   int media = 0;
@@ -48,6 +68,7 @@ class RecordingObserver : public CallCaptionsTabHelper::Observer {
   int resets = 0;
   int history = 0;
   std::vector<std::string> texts;
+  std::vector<std::string> events;
 };
 
 class CallCaptionsTabHelperTest : public testing::Test {
@@ -150,7 +171,8 @@ TEST_F(CallCaptionsTabHelperTest, OnlyOneTabCaptions) {
   EXPECT_FALSE(Helper(a)->enabled());
   EXPECT_TRUE(Helper(b)->enabled());
   EXPECT_EQ(CallCaptionsTabHelper::captioning_tab(), Helper(b));
-  EXPECT_GE(observer_a.state, 1);
+  // Switched off: its draft is emptied, then its state changes; once each.
+  EXPECT_EQ(observer_a.events, (std::vector<std::string>{"history", "state"}));
   EXPECT_EQ(client()->caption_request_count(), 1);
   EXPECT_TRUE(InUse(kLanguageIdPack));
   Helper(a)->RemoveObserver(&observer_a);
@@ -414,7 +436,11 @@ TEST_F(CallCaptionsTapTest, TapsOfOperatingSystemLanguages) {
   }
   EXPECT_TRUE(log.Contains("Welm captions: macOS captions \"es-ES\""));
   EXPECT_EQ(helper->tap_count(), CallCaptionsTabHelper::kMaxTaps);
-  EXPECT_GE(observer.language, 8);
+  // Per tap opened: its captioner's first status, then the set of taps; the
+  // "hi" tap and the taps beyond the limit tell nothing.
+  EXPECT_EQ(observer.events,
+            std::vector<std::string>(2 * CallCaptionsTabHelper::kMaxTaps,
+                                     "language"));
 
   remotes[1].reset();
   task_environment_.RunUntilIdle();
