@@ -30,8 +30,11 @@
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "services/network/test/test_url_loader_factory.h"
+#include "third_party/skia/include/core/SkColor.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/models/simple_menu_model.h"
+#include "ui/color/color_provider.h"
+#include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/views/controls/button/md_text_button.h"
 #include "ui/views/controls/label.h"
@@ -364,6 +367,48 @@ TEST_F(CaptionPillControllerTest, HistoryPanelNarrowsThePillArea) {
   tabs()->DetachAndDeleteWebContentsAt(0);
   EXPECT_EQ(panel->tab(), nullptr);
   EXPECT_FALSE(PillShown());
+}
+
+// The window's picture holds the caption windows over the page: the pill's
+// translucent box blended over it, and the history panel along the right.
+TEST_F(CaptionPillControllerTest, WindowPictureShowsThePillAndThePanel) {
+  content::WebContents* tab = StartWithCaptionedTab();
+  Helper(tab)->history().AddFinal("hello there");
+  Helper(tab)->NotifyHistoryChanged();
+  Helper(tab)->NotifyCaptionText(true, "hello there");
+  controller_->ToggleHistory();
+  const views::Widget* panel = controller_->history_panel()->widget();
+  ASSERT_TRUE(panel && panel->IsVisible());
+  ASSERT_TRUE(PillShown());
+
+  const gfx::Rect window =
+      browser_view_->GetWidget()->GetWindowBoundsInScreen();
+  const std::unique_ptr<gfx::Canvas> canvas =
+      browser_view_->GetWidget()->PaintToCanvas();
+  gfx::Rect box = pill()->box()->GetBoundsInScreen();
+  box.Offset(-window.x(), -window.y());
+  const SkColor page =
+      ui::ColorProvider::GetDefault().GetColor(ui::kColorPrimaryBackground);
+  // 0xCC121214 over the page, clear of the text (left of the insets).
+  const SkColor blended = canvas->GetPixel(box.x() + 4, box.CenterPoint().y());
+  auto over = [](unsigned src, unsigned dst) {
+    return (src * 0xCC + dst * (0xFF - 0xCC) + 127) / 0xFF;
+  };
+  EXPECT_NEAR(SkColorGetR(blended), over(0x12, SkColorGetR(page)), 2);
+  EXPECT_NEAR(SkColorGetB(blended), over(0x14, SkColorGetB(page)), 2);
+  EXPECT_EQ(SkColorGetA(blended), 0xFFu);
+  // The page shows through outside the box's rounded corner.
+  EXPECT_EQ(canvas->GetPixel(box.x(), box.y()), page);
+
+  gfx::Rect panel_bounds = panel->GetWindowBoundsInScreen();
+  panel_bounds.Offset(-window.x(), -window.y());
+  EXPECT_EQ(
+      canvas->GetPixel(panel_bounds.x() + 2, panel_bounds.bottom() - 2),
+      ui::ColorProvider::GetDefault().GetColor(ui::kColorDialogBackground));
+  // Its drop shadow darkens the page along its left edge.
+  EXPECT_LT(SkColorGetR(canvas->GetPixel(panel_bounds.x() - 2,
+                                         panel_bounds.CenterPoint().y())),
+            SkColorGetR(page));
 }
 
 TEST_F(CaptionPillControllerTest, HistoryPanelFollowsTheCaptionedTab) {
