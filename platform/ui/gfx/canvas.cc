@@ -226,6 +226,12 @@ Canvas::Canvas(const Size& size)
       cairo_(std::make_unique<Cairo>()) {
   cairo_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
                                                size_.width(), size_.height());
+  // Too large an image leaves an error surface: drawing on it does nothing,
+  // it reads as transparent and encodes to nothing.
+  if (cairo_surface_status(cairo_->surface) != CAIRO_STATUS_SUCCESS) {
+    LOG(ERROR) << "Cannot make a " << size_.ToString() << " picture: "
+               << cairo_status_to_string(cairo_surface_status(cairo_->surface));
+  }
   cairo_->cr = cairo_create(cairo_->surface);
   cairo_->context = NewContext();
 }
@@ -338,6 +344,10 @@ void Canvas::DrawBitmap(const SkBitmap& bitmap,
       CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height());
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
+  if (!data) {
+    cairo_surface_destroy(image);
+    return;
+  }
   const int stride = cairo_image_surface_get_stride(image);
   for (int row = 0; row < bitmap.height(); ++row) {
     auto* out = reinterpret_cast<uint32_t*>(data + row * stride);
@@ -411,6 +421,9 @@ SkColor Canvas::GetPixel(int x, int y) const {
   }
   cairo_surface_flush(cairo_->surface);
   const unsigned char* data = cairo_image_surface_get_data(cairo_->surface);
+  if (!data) {
+    return SK_ColorTRANSPARENT;
+  }
   const int stride = cairo_image_surface_get_stride(cairo_->surface);
   const uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
   const uint32_t a = p >> 24;
@@ -428,7 +441,10 @@ SkColor Canvas::GetPixel(int x, int y) const {
 std::string Canvas::EncodePng() const {
   cairo_surface_flush(cairo_->surface);
   std::string png;
-  cairo_surface_write_to_png_stream(cairo_->surface, &AppendToString, &png);
+  if (cairo_surface_write_to_png_stream(cairo_->surface, &AppendToString,
+                                        &png) != CAIRO_STATUS_SUCCESS) {
+    return std::string();
+  }
   return png;
 }
 

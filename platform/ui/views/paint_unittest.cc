@@ -278,6 +278,19 @@ TEST(PaintTest, WidgetPaintsItsViewsAndItsPopupsAtTheirPlaces) {
                                          ui::kColorDialogBackground));
 }
 
+TEST(PaintTest, TooLargeAPictureDrawsNothingAndWritesNothing) {
+  gfx::Canvas canvas(gfx::Size(1 << 20, 1 << 20));
+  canvas.FillRect(gfx::Rect(10, 10), kRed);
+  canvas.DrawStringRect(u"text", gfx::FontList(), kRed, gfx::Rect(40, 20),
+                        gfx::ALIGN_LEFT);
+  EXPECT_EQ(canvas.GetPixel(1, 1), SK_ColorTRANSPARENT);
+  EXPECT_EQ(canvas.EncodePng(), "");
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  EXPECT_FALSE(canvas.WritePng(dir.GetPath().AppendASCII("big.png")));
+  EXPECT_FALSE(base::PathExists(dir.GetPath().AppendASCII("big.png")));
+}
+
 TEST(PaintTest, WritesAPngFile) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
