@@ -2,8 +2,13 @@
 
 #include <cblas.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -36,7 +41,167 @@ blasint Int(size_t value) {
   return static_cast<blasint>(value);
 }
 
+// Plain loops, for processors without AVX2 and FMA.
+void SkinnyProductPortable(size_t rows,
+                           size_t out,
+                           size_t in,
+                           const float* x,
+                           const float* w,
+                           const float* bias,
+                           float* y) {
+  for (size_t r = 0; r < rows; ++r) {
+    for (size_t o = 0; o < out; ++o) {
+      const float* weights = w + o * in;
+      const float* inputs = x + r * in;
+      float sum = 0.0f;
+      for (size_t k = 0; k < in; ++k) {
+        sum += inputs[k] * weights[k];
+      }
+      y[r * out + o] = (bias ? bias[o] : 0.0f) + sum;
+    }
+  }
+}
+
+#if defined(__x86_64__)
+
+namespace avx2 {
+
+#define XLIT_TARGET __attribute__((target("avx2,fma,f16c")))
+using Vec = __m256;
+constexpr size_t kLanes = 8;
+
+XLIT_TARGET inline Vec Zero() {
+  return _mm256_setzero_ps();
+}
+XLIT_TARGET inline Vec Load(const float* p) {
+  return _mm256_loadu_ps(p);
+}
+XLIT_TARGET inline Vec LoadHalf(const uint16_t* p) {
+  return _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+XLIT_TARGET inline Vec MultiplyAdd(Vec a, Vec b, Vec c) {
+  return _mm256_fmadd_ps(a, b, c);
+}
+XLIT_TARGET inline float Sum(Vec v) {
+  __m128 sum =
+      _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+  sum = _mm_add_ps(sum, _mm_movehl_ps(sum, sum));
+  sum = _mm_add_ss(sum, _mm_movehdup_ps(sum));
+  return _mm_cvtss_f32(sum);
+}
+
+#include "components/omnibox/browser/xlit_skinny_product.inc"
+#undef XLIT_TARGET
+
+}  // namespace avx2
+
+// GCC 12 takes the unused pass-through operands inside the AVX-512
+// intrinsics for uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace avx512 {
+
+#define XLIT_TARGET __attribute__((target("avx512f,fma,f16c")))
+using Vec = __m512;
+constexpr size_t kLanes = 16;
+
+XLIT_TARGET inline Vec Zero() {
+  return _mm512_setzero_ps();
+}
+XLIT_TARGET inline Vec Load(const float* p) {
+  return _mm512_loadu_ps(p);
+}
+XLIT_TARGET inline Vec LoadHalf(const uint16_t* p) {
+  return _mm512_cvtph_ps(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+XLIT_TARGET inline Vec MultiplyAdd(Vec a, Vec b, Vec c) {
+  return _mm512_fmadd_ps(a, b, c);
+}
+XLIT_TARGET inline float Sum(Vec v) {
+  return _mm512_reduce_add_ps(v);
+}
+
+#include "components/omnibox/browser/xlit_skinny_product.inc"
+#undef XLIT_TARGET
+
+}  // namespace avx512
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#endif  // defined(__x86_64__)
+
 }  // namespace
+
+bool IsXlitSkinnyKernelSupported(XlitSkinnyKernel kernel) {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  const bool converts =
+      __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c");
+  switch (kernel) {
+    case XlitSkinnyKernel::kAvx512:
+      return converts && __builtin_cpu_supports("avx512f");
+    case XlitSkinnyKernel::kAvx2:
+      return converts && __builtin_cpu_supports("avx2");
+    case XlitSkinnyKernel::kPortable:
+      return true;
+  }
+  return false;
+#else
+  return kernel == XlitSkinnyKernel::kPortable;
+#endif
+}
+
+void XlitSkinnyProductWithKernel(XlitSkinnyKernel kernel,
+                                 size_t rows,
+                                 size_t out,
+                                 size_t in,
+                                 const float* x,
+                                 const float* w,
+                                 const uint16_t* w_half,
+                                 const float* bias,
+                                 float* y) {
+  switch (kernel) {
+#if defined(__x86_64__)
+    case XlitSkinnyKernel::kAvx512:
+      avx512::Product(rows, out, in, x, w, w_half, bias, y);
+      return;
+    case XlitSkinnyKernel::kAvx2:
+      avx2::Product(rows, out, in, x, w, w_half, bias, y);
+      return;
+#endif
+    default:
+      SkinnyProductPortable(rows, out, in, x, w, bias, y);
+      return;
+  }
+}
+
+void XlitSkinnyProduct(size_t rows,
+                       size_t out,
+                       size_t in,
+                       const float* x,
+                       const float* w,
+                       const uint16_t* w_half,
+                       const float* bias,
+                       float* y) {
+  ScopedBlasTimer timer;
+  static const XlitSkinnyKernel kernel = [] {
+    for (XlitSkinnyKernel candidate :
+         {XlitSkinnyKernel::kAvx512, XlitSkinnyKernel::kAvx2}) {
+      if (IsXlitSkinnyKernelSupported(candidate)) {
+        return candidate;
+      }
+    }
+    return XlitSkinnyKernel::kPortable;
+  }();
+  XlitSkinnyProductWithKernel(kernel, rows, out, in, x, w, w_half, bias, y);
+}
 
 void XlitSgemm(bool transpose_b,
                size_t m,

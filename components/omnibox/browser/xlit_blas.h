@@ -1,6 +1,6 @@
-// The two matrix routines of the transliteration forward pass, with the meaning
-// of CBLAS's row-major cblas_sgemm and cblas_sgemv. Everything BLAS-specific
-// stays behind these two calls.
+// The matrix routines of the transliteration forward pass: CBLAS's row-major
+// cblas_sgemm and cblas_sgemv, and the skinny product that the projections use.
+// Everything BLAS-specific stays behind these calls.
 
 #ifndef COMPONENTS_OMNIBOX_BROWSER_XLIT_BLAS_H_
 #define COMPONENTS_OMNIBOX_BROWSER_XLIT_BLAS_H_
@@ -34,8 +34,39 @@ void XlitSgemv(bool transpose_a,
                float beta,
                float* y);
 
-// Time measurement of the BLAS calls, for the benchmark's share of time spent
-// inside BLAS. Off by default; when on, every call adds its duration to a
+// y = bias + x * wᵀ for `rows` rows of x (rows × in) and a row-major weight w
+// (out × in); `bias` (out floats) may be null for zero. Reads w where it lies:
+// every output is a dot product over one contiguous weight row, so a product
+// of a few rows never copies or repacks the matrix; up to eight rows share one
+// pass over w. `w_half`, when not null, holds the same weights as binary16
+// bits (each converts exactly to its float in w) and is read instead of w
+// where the processor converts halves, halving the memory traffic.
+void XlitSkinnyProduct(size_t rows,
+                       size_t out,
+                       size_t in,
+                       const float* x,
+                       const float* w,
+                       const uint16_t* w_half,
+                       const float* bias,
+                       float* y);
+
+// The instruction sets XlitSkinnyProduct chooses from, best first; it takes
+// the best the processor has. XlitSkinnyProductWithKernel runs a given one
+// (which must be supported), untimed.
+enum class XlitSkinnyKernel { kAvx512, kAvx2, kPortable };
+bool IsXlitSkinnyKernelSupported(XlitSkinnyKernel kernel);
+void XlitSkinnyProductWithKernel(XlitSkinnyKernel kernel,
+                                 size_t rows,
+                                 size_t out,
+                                 size_t in,
+                                 const float* x,
+                                 const float* w,
+                                 const uint16_t* w_half,
+                                 const float* bias,
+                                 float* y);
+
+// Time measurement of the matrix routines, for the benchmark's share of time
+// spent in them. Off by default; when on, every call adds its duration to a
 // per-thread total.
 void SetXlitBlasTimingEnabled(bool enabled);
 int64_t TakeXlitBlasNanoseconds();

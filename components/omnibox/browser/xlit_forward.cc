@@ -1,7 +1,9 @@
 #include "components/omnibox/browser/xlit_forward.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "base/check.h"
@@ -9,41 +11,67 @@
 
 namespace {
 
-// Buffers are rows × width and start zeroed.
-std::vector<float> Zeros(size_t rows, size_t width) {
-  return std::vector<float>(rows * width, 0.0f);
+// The first rows × width floats of a workspace buffer.
+std::span<float> Rows(std::vector<float>& buffer, size_t rows, size_t width) {
+  CHECK_LE(rows * width, buffer.size());
+  return std::span<float>(buffer.data(), rows * width);
 }
 
-void AddInPlace(std::vector<float>& x, const std::vector<float>& y) {
+void AddInPlace(std::span<float> x, std::span<const float> y) {
   CHECK_EQ(x.size(), y.size());
   for (size_t i = 0; i < x.size(); ++i) {
     x[i] += y[i];
   }
 }
 
-void Scale(std::vector<float>& x, float factor) {
+void Scale(std::span<float> x, float factor) {
   for (float& value : x) {
     value *= factor;
   }
 }
 
-// x += fc2(GELU(fc1(final_layer_norm(x)))).
+// x += fc2(GELU(fc1(final_layer_norm(x)))), with h, f and y as scratch.
 template <typename Layer>
 void FeedForward(const XlitModel& model,
                  const Layer& layer,
                  size_t rows,
-                 std::vector<float>& x) {
+                 std::span<float> x,
+                 std::vector<float>& h,
+                 std::vector<float>& f,
+                 std::vector<float>& y) {
   const size_t d = model.d();
-  std::vector<float> h = Zeros(rows, d);
-  ApplyLayerNorm(model, layer.final_layer_norm, x, rows, h);
-  std::vector<float> f = Zeros(rows, layer.fc1.out);
-  ApplyLinear(model, layer.fc1, h, rows, f);
-  for (float& value : f) {
+  std::span<float> normed = Rows(h, rows, d);
+  ApplyLayerNorm(model, layer.final_layer_norm, x, rows, normed);
+  std::span<float> hidden = Rows(f, rows, layer.fc1.out);
+  ApplyLinear(model, layer.fc1, normed, rows, hidden);
+  for (float& value : hidden) {
     value = XlitGelu(value);
   }
-  std::vector<float> y = Zeros(rows, d);
-  ApplyLinear(model, layer.fc2, f, rows, y);
-  AddInPlace(x, y);
+  std::span<float> branch = Rows(y, rows, d);
+  ApplyLinear(model, layer.fc2, hidden, rows, branch);
+  AddInPlace(x, branch);
+}
+
+// x_t = embedding scale × embedding[token_t] + position row; rows of width d.
+void Embed(const XlitModel& model,
+           const XlitView& embedding_view,
+           size_t vocab,
+           std::span<const int32_t> tokens,
+           size_t first_position_row,
+           bool same_position,
+           std::span<float> x) {
+  const size_t d = model.d();
+  std::span<const float> embedding = model.weights(embedding_view);
+  for (size_t t = 0; t < tokens.size(); ++t) {
+    CHECK_GE(tokens[t], 0);
+    CHECK_LT(static_cast<size_t>(tokens[t]), vocab);
+    const float* e = embedding.data() + static_cast<size_t>(tokens[t]) * d;
+    std::span<const float> position =
+        model.position_row(first_position_row + (same_position ? 0 : t));
+    for (size_t j = 0; j < d; ++j) {
+      x[t * d + j] = model.embed_scale() * e[j] + position[j];
+    }
+  }
 }
 
 }  // namespace
@@ -91,11 +119,9 @@ void ApplyLinear(const XlitModel& model,
   std::span<const float> bias = model.weights(linear.bias);
   CHECK_EQ(weight.size(), linear.out * linear.in);
   CHECK_EQ(bias.size(), linear.out);
-  for (size_t r = 0; r < rows; ++r) {
-    std::copy(bias.begin(), bias.end(), out.begin() + r * linear.out);
-  }
-  XlitSgemm(/*transpose_b=*/true, rows, linear.out, linear.in, 1.0f, in.data(),
-            linear.in, weight.data(), linear.in, 1.0f, out.data(), linear.out);
+  XlitSkinnyProduct(rows, linear.out, linear.in, in.data(), weight.data(),
+                    model.half_weights(linear.weight).data(), bias.data(),
+                    out.data());
 }
 
 void AttendHeads(const XlitModel& model,
@@ -107,9 +133,11 @@ void AttendHeads(const XlitModel& model,
                  float* out) {
   const size_t d = model.d();
   const size_t hd = model.head_width();
+  std::array<float, kXlitMaxDecoderSteps> scores_buffer;
   CHECK_GE(n, 1u);
+  CHECK_LE(n, scores_buffer.size());
   CHECK_GE(stride, d);
-  std::vector<float> scores(n);
+  std::span<float> scores(scores_buffer.data(), n);
   for (size_t h = 0; h < model.heads(); ++h) {
     const size_t column = h * hd;
     XlitSgemv(/*transpose_a=*/false, n, hd, 1.0f, keys + column, stride,
@@ -135,35 +163,55 @@ float XlitGelu(float x) {
   return x * 0.5f * (erff(x * 0.70710677f) + 1.0f);
 }
 
-XlitEncoderOutput RunXlitEncoder(const XlitModel& model,
-                                 std::span<const int32_t> source) {
+XlitWorkspace::XlitWorkspace(const XlitModel& model) : d_(model.d()) {
+  const size_t d = model.d();
+  const size_t rows = std::max(kXlitMaxSourceLength, kXlitMaxLiveHypotheses);
+  size_t ffn = 1;
+  for (const XlitEncoderLayer& layer : model.encoder_layers()) {
+    ffn = std::max(ffn, layer.fc1.out);
+  }
+  for (const XlitDecoderLayer& layer : model.decoder_layers()) {
+    ffn = std::max(ffn, layer.fc1.out);
+  }
+  for (std::vector<float>* buffer :
+       {&x_, &h_, &q_, &k_, &v_, &a_, &y_, &states_}) {
+    buffer->assign(rows * d, 0.0f);
+  }
+  ffn_.assign(rows * ffn, 0.0f);
+  const size_t layers = model.decoder_layers().size();
+  cross_keys_.assign(layers * kXlitMaxSourceLength * d, 0.0f);
+  cross_values_.assign(layers * kXlitMaxSourceLength * d, 0.0f);
+  self_keys_.assign(layers * kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d,
+                    0.0f);
+  self_values_.assign(
+      layers * kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d, 0.0f);
+  reorder_rows_.assign(kXlitMaxLiveHypotheses * d, 0.0f);
+}
+
+XlitWorkspace::~XlitWorkspace() = default;
+
+void RunXlitEncoder(const XlitModel& model,
+                    std::span<const int32_t> source,
+                    XlitWorkspace& ws) {
   const size_t d = model.d();
   const size_t length = source.size();
+  CHECK_EQ(ws.d_, d);
   CHECK_GE(length, 1u);
-  CHECK_LE(length + 2, XlitModel::kPositionRows);
-  std::span<const float> embedding =
-      model.weights(model.encoder_embed_tokens());
+  CHECK_LE(length, kXlitMaxSourceLength);
 
-  std::vector<float> x = Zeros(length, d);
-  for (size_t t = 0; t < length; ++t) {
-    CHECK_GE(source[t], 0);
-    CHECK_LT(static_cast<size_t>(source[t]), model.source_vocab_size());
-    const float* e = embedding.data() + static_cast<size_t>(source[t]) * d;
-    std::span<const float> position = model.position_row(t + 2);
-    for (size_t j = 0; j < d; ++j) {
-      x[t * d + j] = model.embed_scale() * e[j] + position[j];
-    }
-  }
-  std::vector<float> normed = Zeros(length, d);
-  ApplyLayerNorm(model, model.encoder_layernorm_embedding(), x, length, normed);
-  x.swap(normed);
+  std::span<float> embedded = Rows(ws.h_, length, d);
+  Embed(model, model.encoder_embed_tokens(), model.source_vocab_size(), source,
+        2, /*same_position=*/false, embedded);
+  std::span<float> x = Rows(ws.x_, length, d);
+  ApplyLayerNorm(model, model.encoder_layernorm_embedding(), embedded, length,
+                 x);
 
-  std::vector<float> h = Zeros(length, d);
-  std::vector<float> q = Zeros(length, d);
-  std::vector<float> k = Zeros(length, d);
-  std::vector<float> v = Zeros(length, d);
-  std::vector<float> a = Zeros(length, d);
-  std::vector<float> y = Zeros(length, d);
+  std::span<float> h = Rows(ws.h_, length, d);
+  std::span<float> q = Rows(ws.q_, length, d);
+  std::span<float> k = Rows(ws.k_, length, d);
+  std::span<float> v = Rows(ws.v_, length, d);
+  std::span<float> a = Rows(ws.a_, length, d);
+  std::span<float> y = Rows(ws.y_, length, d);
   for (const XlitEncoderLayer& layer : model.encoder_layers()) {
     ApplyLayerNorm(model, layer.self_attn_layer_norm, x, length, h);
     ApplyLinear(model, layer.q_proj, h, length, q);
@@ -176,80 +224,73 @@ XlitEncoderOutput RunXlitEncoder(const XlitModel& model,
     }
     ApplyLinear(model, layer.out_proj, a, length, y);
     AddInPlace(x, y);
-    FeedForward(model, layer, length, x);
+    FeedForward(model, layer, length, x, ws.h_, ws.ffn_, ws.y_);
   }
 
-  XlitEncoderOutput output;
-  output.length = length;
-  output.states = Zeros(length, d);
-  ApplyLayerNorm(model, model.encoder_layer_norm(), x, length, output.states);
-  for (const XlitDecoderLayer& layer : model.decoder_layers()) {
-    std::vector<float> keys = Zeros(length, d);
-    std::vector<float> values = Zeros(length, d);
-    ApplyLinear(model, layer.encoder_k_proj, output.states, length, keys);
-    ApplyLinear(model, layer.encoder_v_proj, output.states, length, values);
-    output.cross_keys.push_back(std::move(keys));
-    output.cross_values.push_back(std::move(values));
+  ws.length_ = length;
+  std::span<float> states = Rows(ws.states_, length, d);
+  ApplyLayerNorm(model, model.encoder_layer_norm(), x, length, states);
+  const size_t block = kXlitMaxSourceLength * d;
+  for (size_t l = 0; l < model.decoder_layers().size(); ++l) {
+    const XlitDecoderLayer& layer = model.decoder_layers()[l];
+    ApplyLinear(
+        model, layer.encoder_k_proj, states, length,
+        std::span<float>(ws.cross_keys_.data() + l * block, length * d));
+    ApplyLinear(
+        model, layer.encoder_v_proj, states, length,
+        std::span<float>(ws.cross_values_.data() + l * block, length * d));
   }
-  return output;
 }
 
-XlitDecoder::XlitDecoder(const XlitModel& model,
-                         const XlitEncoderOutput& encoder)
-    : model_(model),
-      encoder_(encoder),
-      self_keys_(model.decoder_layers().size()),
-      self_values_(model.decoder_layers().size()) {}
+XlitDecoder::XlitDecoder(const XlitModel& model, XlitWorkspace& workspace)
+    : model_(model), workspace_(workspace) {
+  CHECK_EQ(workspace_.d_, model_.d());
+  CHECK_GE(workspace_.length_, 1u);
+}
 
 XlitDecoder::~XlitDecoder() = default;
 
 void XlitDecoder::Step(std::span<const int32_t> last_tokens,
                        std::vector<float>* log_probs) {
+  XlitWorkspace& ws = workspace_;
   const size_t d = model_.d();
   const size_t rows = last_tokens.size();
   const size_t vocab = model_.target_vocab_size();
   CHECK_GE(rows, 1u);
+  CHECK_LE(rows, kXlitMaxLiveHypotheses);
   CHECK(steps_ == 0 || rows == live_);
-  CHECK_LE(steps_ + 2, XlitModel::kPositionRows - 1);
+  CHECK_LT(steps_, kXlitMaxDecoderSteps);
   live_ = rows;
-  std::span<const float> embedding =
-      model_.weights(model_.decoder_embed_tokens());
-  std::span<const float> position = model_.position_row(steps_ + 2);
 
-  std::vector<float> x = Zeros(rows, d);
-  for (size_t b = 0; b < rows; ++b) {
-    CHECK_GE(last_tokens[b], 0);
-    CHECK_LT(static_cast<size_t>(last_tokens[b]), vocab);
-    const float* e = embedding.data() + static_cast<size_t>(last_tokens[b]) * d;
-    for (size_t j = 0; j < d; ++j) {
-      x[b * d + j] = model_.embed_scale() * e[j] + position[j];
-    }
-  }
-  std::vector<float> normed = Zeros(rows, d);
-  ApplyLayerNorm(model_, model_.decoder_layernorm_embedding(), x, rows, normed);
-  x.swap(normed);
+  std::span<float> embedded = Rows(ws.h_, rows, d);
+  Embed(model_, model_.decoder_embed_tokens(), vocab, last_tokens, steps_ + 2,
+        /*same_position=*/true, embedded);
+  std::span<float> x = Rows(ws.x_, rows, d);
+  ApplyLayerNorm(model_, model_.decoder_layernorm_embedding(), embedded, rows,
+                 x);
 
   const size_t n = steps_ + 1;
-  std::vector<float> h = Zeros(rows, d);
-  std::vector<float> q = Zeros(rows, d);
-  std::vector<float> k = Zeros(rows, d);
-  std::vector<float> v = Zeros(rows, d);
-  std::vector<float> a = Zeros(rows, d);
-  std::vector<float> y = Zeros(rows, d);
+  std::span<float> h = Rows(ws.h_, rows, d);
+  std::span<float> q = Rows(ws.q_, rows, d);
+  std::span<float> a = Rows(ws.a_, rows, d);
+  std::span<float> y = Rows(ws.y_, rows, d);
+  const size_t cache_block = kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d;
+  const size_t cross_block = kXlitMaxSourceLength * d;
   for (size_t l = 0; l < model_.decoder_layers().size(); ++l) {
     const XlitDecoderLayer& layer = model_.decoder_layers()[l];
+    float* keys = ws.self_keys_.data() + l * cache_block;
+    float* values = ws.self_values_.data() + l * cache_block;
     ApplyLayerNorm(model_, layer.self_attn_layer_norm, x, rows, h);
     ApplyLinear(model_, layer.q_proj, h, rows, q);
     Scale(q, model_.attention_scale());
-    ApplyLinear(model_, layer.k_proj, h, rows, k);
-    ApplyLinear(model_, layer.v_proj, h, rows, v);
-    std::vector<float>& keys = self_keys_[l];
-    std::vector<float>& values = self_values_[l];
-    keys.insert(keys.end(), k.begin(), k.end());
-    values.insert(values.end(), v.begin(), v.end());
+    // This step's keys and values go straight to the end of the caches.
+    ApplyLinear(model_, layer.k_proj, h, rows,
+                std::span<float>(keys + steps_ * rows * d, rows * d));
+    ApplyLinear(model_, layer.v_proj, h, rows,
+                std::span<float>(values + steps_ * rows * d, rows * d));
     for (size_t b = 0; b < rows; ++b) {
-      AttendHeads(model_, q.data() + b * d, keys.data() + b * d,
-                  values.data() + b * d, n, rows * d, a.data() + b * d);
+      AttendHeads(model_, q.data() + b * d, keys + b * d, values + b * d, n,
+                  rows * d, a.data() + b * d);
     }
     ApplyLinear(model_, layer.out_proj, a, rows, y);
     AddInPlace(x, y);
@@ -257,23 +298,27 @@ void XlitDecoder::Step(std::span<const int32_t> last_tokens,
     ApplyLayerNorm(model_, layer.encoder_attn_layer_norm, x, rows, h);
     ApplyLinear(model_, layer.encoder_q_proj, h, rows, q);
     Scale(q, model_.attention_scale());
+    const float* cross_keys = ws.cross_keys_.data() + l * cross_block;
+    const float* cross_values = ws.cross_values_.data() + l * cross_block;
     for (size_t b = 0; b < rows; ++b) {
-      AttendHeads(model_, q.data() + b * d, encoder_.cross_keys[l].data(),
-                  encoder_.cross_values[l].data(), encoder_.length, d,
-                  a.data() + b * d);
+      AttendHeads(model_, q.data() + b * d, cross_keys, cross_values,
+                  ws.length_, d, a.data() + b * d);
     }
     ApplyLinear(model_, layer.encoder_out_proj, a, rows, y);
     AddInPlace(x, y);
 
-    FeedForward(model_, layer, rows, x);
+    FeedForward(model_, layer, rows, x, ws.h_, ws.ffn_, ws.y_);
   }
   ApplyLayerNorm(model_, model_.decoder_layer_norm(), x, rows, h);
 
-  log_probs->assign(rows * vocab, 0.0f);
+  // Same size at every step of a word, so the caller's buffer is reused.
+  log_probs->resize(rows * vocab);
   std::span<const float> projection =
       model_.weights(model_.output_projection());
-  XlitSgemm(/*transpose_b=*/true, rows, vocab, d, 1.0f, h.data(), d,
-            projection.data(), d, 0.0f, log_probs->data(), vocab);
+  CHECK_EQ(projection.size(), vocab * d);
+  XlitSkinnyProduct(rows, vocab, d, h.data(), projection.data(),
+                    model_.half_weights(model_.output_projection()).data(),
+                    /*bias=*/nullptr, log_probs->data());
   for (size_t b = 0; b < rows; ++b) {
     float* row = log_probs->data() + b * vocab;
     const float largest = *std::max_element(row, row + vocab);
@@ -292,20 +337,41 @@ void XlitDecoder::Step(std::span<const int32_t> last_tokens,
 
 void XlitDecoder::Reorder(std::span<const size_t> parents) {
   const size_t d = model_.d();
+  CHECK_GE(parents.size(), 1u);
+  CHECK_LE(parents.size(), kXlitMaxLiveHypotheses);
+  for (size_t parent : parents) {
+    CHECK_LT(parent, live_);
+  }
+  const size_t cache_block = kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d;
+  for (size_t l = 0; l < model_.decoder_layers().size(); ++l) {
+    ReorderCache(workspace_.self_keys_.data() + l * cache_block, parents);
+    ReorderCache(workspace_.self_values_.data() + l * cache_block, parents);
+  }
+  live_ = parents.size();
+}
+
+void XlitDecoder::ReorderCache(float* cache, std::span<const size_t> parents) {
+  // Step t's block moves from t × live_ × d to t × new_live × d. A shrinking
+  // set never writes past the block it reads, a growing one never before it,
+  // so walking the steps upwards or downwards lets every block be rebuilt in
+  // place from a copy of its old rows.
+  const size_t d = model_.d();
   const size_t new_live = parents.size();
-  CHECK_GE(new_live, 1u);
-  for (size_t l = 0; l < self_keys_.size(); ++l) {
-    for (std::vector<float>* cache : {&self_keys_[l], &self_values_[l]}) {
-      std::vector<float> rebuilt(steps_ * new_live * d);
-      for (size_t t = 0; t < steps_; ++t) {
-        for (size_t j = 0; j < new_live; ++j) {
-          CHECK_LT(parents[j], live_);
-          const float* from = cache->data() + (t * live_ + parents[j]) * d;
-          std::copy(from, from + d, rebuilt.data() + (t * new_live + j) * d);
-        }
-      }
-      cache->swap(rebuilt);
+  float* old_rows = workspace_.reorder_rows_.data();
+  auto rebuild = [&](size_t t) {
+    std::memcpy(old_rows, cache + t * live_ * d, live_ * d * sizeof(float));
+    for (size_t j = 0; j < new_live; ++j) {
+      std::memcpy(cache + (t * new_live + j) * d, old_rows + parents[j] * d,
+                  d * sizeof(float));
+    }
+  };
+  if (new_live <= live_) {
+    for (size_t t = 0; t < steps_; ++t) {
+      rebuild(t);
+    }
+  } else {
+    for (size_t t = steps_; t-- > 0;) {
+      rebuild(t);
     }
   }
-  live_ = new_live;
 }

@@ -40,23 +40,61 @@ void AttendHeads(const XlitModel& model,
 
 float XlitGelu(float x);
 
-// The encoder's output for one source sequence and every decoder layer's
-// cross-attention keys and values computed from it.
-struct XlitEncoderOutput {
-  size_t length = 0;
-  std::vector<float> states;                   // length × d
-  std::vector<std::vector<float>> cross_keys;  // per decoder layer, length × d
-  std::vector<std::vector<float>>
-      cross_values;  // per decoder layer, length × d
+// The longest source (the language tag, 32 letters, eos), the widest beam and
+// the longest decoder run that XlitModel::Generate makes.
+inline constexpr size_t kXlitMaxSourceLength = XlitModel::kMaxWordLength + 2;
+inline constexpr size_t kXlitMaxLiveHypotheses = 4;
+inline constexpr size_t kXlitMaxDecoderSteps = 201;
+
+// The buffers of one word's forward pass, sized once from the model's
+// dimensions for the longest source, the widest beam and the longest decoder
+// run, so that the encoder and the decoder steps allocate nothing. One word at
+// a time uses a workspace; XlitModel::Generate keeps one per model.
+class XlitWorkspace {
+ public:
+  explicit XlitWorkspace(const XlitModel& model);
+  XlitWorkspace(const XlitWorkspace&) = delete;
+  XlitWorkspace& operator=(const XlitWorkspace&) = delete;
+  ~XlitWorkspace();
+
+  // The encoder output of the last RunXlitEncoder: length × d floats.
+  std::span<const float> encoder_states() const {
+    return std::span<const float>(states_.data(), length_ * d_);
+  }
+  size_t source_length() const { return length_; }
+
+ private:
+  friend void RunXlitEncoder(const XlitModel& model,
+                             std::span<const int32_t> source,
+                             XlitWorkspace& workspace);
+  friend class XlitDecoder;
+
+  size_t d_;
+  size_t length_ = 0;
+  // Rows of the running pass: up to kXlitMaxSourceLength rows of d floats
+  // (`ffn_` of the wider feed-forward layer).
+  std::vector<float> x_, h_, q_, k_, v_, a_, y_, ffn_;
+  std::vector<float> states_;
+  // Per decoder layer, kXlitMaxSourceLength × d floats each.
+  std::vector<float> cross_keys_, cross_values_;
+  // Per decoder layer, kXlitMaxDecoderSteps × kXlitMaxLiveHypotheses × d floats
+  // each.
+  std::vector<float> self_keys_, self_values_;
+  // One step's rows of one cache while it is reordered.
+  std::vector<float> reorder_rows_;
 };
 
-XlitEncoderOutput RunXlitEncoder(const XlitModel& model,
-                                 std::span<const int32_t> source);
+// Runs the encoder over `source` into `workspace` and computes every decoder
+// layer's cross-attention keys and values from its output, once per word.
+void RunXlitEncoder(const XlitModel& model,
+                    std::span<const int32_t> source,
+                    XlitWorkspace& workspace);
 
-// The decoder of one word: its self-attention caches and the step counter.
+// The decoder of one word over the encoder results in `workspace`: its
+// self-attention caches and the step counter.
 class XlitDecoder {
  public:
-  XlitDecoder(const XlitModel& model, const XlitEncoderOutput& encoder);
+  XlitDecoder(const XlitModel& model, XlitWorkspace& workspace);
   XlitDecoder(const XlitDecoder&) = delete;
   XlitDecoder& operator=(const XlitDecoder&) = delete;
   ~XlitDecoder();
@@ -75,14 +113,13 @@ class XlitDecoder {
   size_t steps() const { return steps_; }
 
  private:
+  // Rebuilds one layer's cache in place for the new live set.
+  void ReorderCache(float* cache, std::span<const size_t> parents);
+
   const XlitModel& model_;
-  const XlitEncoderOutput& encoder_;
+  XlitWorkspace& workspace_;
   size_t steps_ = 0;
   size_t live_ = 0;
-  // Per layer: the row of step t for hypothesis b starts at (t × live_ + b) ×
-  // d.
-  std::vector<std::vector<float>> self_keys_;
-  std::vector<std::vector<float>> self_values_;
 };
 
 #endif  // COMPONENTS_OMNIBOX_BROWSER_XLIT_FORWARD_H_

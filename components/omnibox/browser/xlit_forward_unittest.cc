@@ -24,14 +24,15 @@ TEST(XlitForwardTest, MatchesReference) {
     std::unique_ptr<XlitModel> model = LoadModel(c["model"]);
     ASSERT_TRUE(model);
     std::vector<int32_t> source = c["source"];
-    XlitEncoderOutput encoder = RunXlitEncoder(*model, source);
+    XlitWorkspace workspace(*model);
+    RunXlitEncoder(*model, source, workspace);
     std::vector<double> expected_states = c["encoder_output"];
-    ASSERT_EQ(encoder.states.size(), expected_states.size());
+    ASSERT_EQ(workspace.encoder_states().size(), expected_states.size());
     for (size_t i = 0; i < expected_states.size(); ++i) {
-      EXPECT_NEAR(encoder.states[i], expected_states[i], 1e-4) << i;
+      EXPECT_NEAR(workspace.encoder_states()[i], expected_states[i], 1e-4) << i;
     }
 
-    XlitDecoder decoder(*model, encoder);
+    XlitDecoder decoder(*model, workspace);
     std::vector<float> log_probs;
     size_t step = 0;
     for (const auto& s : c["steps"]) {

@@ -1,7 +1,10 @@
 // XlitModel::Generate: the source sequence, the encoder pass and the beam
 // search over the decoder.
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include "components/omnibox/browser/xlit_beam_search.h"
 #include "components/omnibox/browser/xlit_forward.h"
@@ -38,19 +41,27 @@ std::vector<XlitCandidate> XlitModel::Generate(
   if (tag == language_tags_.end()) {
     return {};
   }
-  std::vector<int32_t> source;
-  source.reserve(word.size() + 2);
-  source.push_back(tag->second);
+  std::array<int32_t, kXlitMaxSourceLength> source;
+  size_t length = 0;
+  source[length++] = tag->second;
   for (char c : word) {
     if (c < 'a' || c > 'z') {
       return {};
     }
-    source.push_back(letter_table_[c - 'a']);
+    source[length++] = letter_table_[c - 'a'];
   }
-  source.push_back(eos_);
+  source[length++] = eos_;
 
-  XlitEncoderOutput encoder = RunXlitEncoder(*this, source);
-  XlitDecoder decoder(*this, encoder);
+  std::unique_lock<std::mutex> lock(workspace_lock_, std::try_to_lock);
+  std::unique_ptr<XlitWorkspace> own_workspace;
+  XlitWorkspace* workspace = workspace_.get();
+  if (!lock.owns_lock()) {
+    own_workspace = std::make_unique<XlitWorkspace>(*this);
+    workspace = own_workspace.get();
+  }
+  RunXlitEncoder(*this, std::span<const int32_t>(source.data(), length),
+                 *workspace);
+  XlitDecoder decoder(*this, *workspace);
   DecoderStepSource steps(decoder);
   std::vector<XlitHypothesis> finished =
       RunXlitBeamSearch(steps, target_symbols_.size(), pad_, eos_);

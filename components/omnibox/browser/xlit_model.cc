@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/check.h"
+#include "components/omnibox/browser/xlit_forward.h"
 #include "components/omnibox/browser/xlit_json.h"
 #include "components/omnibox/browser/xlit_unicode.h"
 
@@ -184,16 +185,20 @@ class XlitModel::Builder {
       return false;
     }
     model_.weight_store_.assign(next_start_, 0.0f);
+    model_.half_store_.assign(next_start_, 0);
     float* store = model_.weight_store_.data();
+    uint16_t* halves = model_.half_store_.data();
     for (const Source& source : sources_) {
       const uint8_t* in = data_ + source.offset;
       float* out = store + source.view.start;
+      uint16_t* out_half = halves + source.view.start;
       for (size_t i = 0; i < source.view.count; ++i) {
         uint16_t half = static_cast<uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
         if ((half & 0x7C00) == 0x7C00) {
           return false;
         }
         out[i] = XlitHalfToFloat(half);
+        out_half[i] = half;
       }
     }
     return true;
@@ -357,12 +362,18 @@ std::unique_ptr<XlitModel> XlitModel::Parse(const uint8_t* data,
     return nullptr;
   }
   BuildPositionTable(d, model->pad_, &model->position_table_);
+  model->workspace_ = std::make_unique<XlitWorkspace>(*model);
   return model;
 }
 
 std::span<const float> XlitModel::weights(const XlitView& view) const {
   CHECK(view.start + view.count <= weight_store_.size());
   return std::span<const float>(weight_store_.data() + view.start, view.count);
+}
+
+std::span<const uint16_t> XlitModel::half_weights(const XlitView& view) const {
+  CHECK(view.start + view.count <= half_store_.size());
+  return std::span<const uint16_t>(half_store_.data() + view.start, view.count);
 }
 
 std::span<const float> XlitModel::position_row(size_t row) const {

@@ -11,10 +11,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class XlitWorkspace;
 
 // A dense row-major tensor inside the model's weight store.
 struct XlitView {
@@ -83,6 +86,8 @@ class XlitModel {
 
   // At most four spellings of the lower-case Latin `word` in the script of
   // `language_key`, best first; empty for input the model does not handle.
+  // Runs in the model's own workspace; a call made while another is running
+  // works in a workspace of its own.
   std::vector<XlitCandidate> Generate(std::string_view word,
                                       std::string_view language_key) const;
 
@@ -108,6 +113,9 @@ class XlitModel {
 
   std::span<const float> weights(const XlitView& view) const;
   const std::vector<float>& weight_store() const { return weight_store_; }
+  // The same tensors as the file's binary16 bits, for the projections of the
+  // forward pass, whose speed is bound by how many weight bytes they read.
+  std::span<const uint16_t> half_weights(const XlitView& view) const;
 
   const XlitView& encoder_embed_tokens() const { return encoder_embed_tokens_; }
   const XlitNorm& encoder_layernorm_embedding() const {
@@ -151,6 +159,7 @@ class XlitModel {
   std::vector<std::u16string> target_symbols_;
 
   std::vector<float> weight_store_;
+  std::vector<uint16_t> half_store_;
 
   XlitView encoder_embed_tokens_;
   XlitNorm encoder_layernorm_embedding_;
@@ -164,6 +173,11 @@ class XlitModel {
   XlitView output_projection_;
 
   std::vector<float> position_table_;
+
+  // The buffers of Generate(), sized once at load; the lock tells whether a
+  // call is using them.
+  mutable std::mutex workspace_lock_;
+  std::unique_ptr<XlitWorkspace> workspace_;
 };
 
 // Fills `table` (XlitModel::kPositionRows rows of d floats) with the fairseq
