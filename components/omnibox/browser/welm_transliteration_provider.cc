@@ -90,10 +90,6 @@ scoped_refptr<base::SequencedTaskRunner> GetEngineRunner() {
   return runner;
 }
 
-bool IsAsciiLetter(char16_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 }  // namespace
 
 // One per provider; created, used and destroyed on the engine runner. Keeps a
@@ -242,7 +238,8 @@ TransliterationProvider::BuildRequest(const AutocompleteInput& input,
     return std::nullopt;
   }
   const std::u16string& typed = input.text();
-  *warm_up = std::any_of(typed.begin(), typed.end(), IsAsciiLetter);
+  *warm_up =
+      std::any_of(typed.begin(), typed.end(), base::IsAsciiAlpha<char16_t>);
   TemplateURLService* service = client_->GetTemplateURLService();
   if (!service) {
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "base/check.h"
 #include "base/files/memory_mapped_file.h"
 #include "base/functional/bind.h"
+#include "base/strings/string_util.h"
 #include "components/omnibox/browser/xlit_languages.h"
 #include "components/omnibox/browser/xlit_paths.h"
 #include "components/omnibox/browser/xlit_unicode.h"
@@ -19,10 +20,6 @@ constexpr char16_t kDevanagariLetterA = 0x0905;
 constexpr char16_t kDevanagariVowelSignCandraE = 0x0945;
 constexpr char16_t kDevanagariLetterCandraA = 0x0972;
 constexpr double kModelWeight = 0.9;
-
-bool IsAsciiLetter(char16_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 void CleanCandidates(std::vector<XlitCandidate>& candidates) {
   for (XlitCandidate& candidate : candidates) {
@@ -172,24 +169,23 @@ std::optional<std::u16string> Transliterator::Transliterate(
   output.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    if (!IsAsciiLetter(text[i])) {
+    if (!base::IsAsciiAlpha(text[i])) {
       output.push_back(text[i++]);
       continue;
     }
     const size_t start = i;
-    while (i < text.size() && IsAsciiLetter(text[i])) {
+    while (i < text.size() && base::IsAsciiAlpha(text[i])) {
       ++i;
     }
     const std::u16string_view run = text.substr(start, i - start);
-    if (run.size() > kMaxWordLength) {
+    if (run.size() > XlitModel::kMaxWordLength) {
       output.append(run);
       continue;
     }
     std::string word;
     word.reserve(run.size());
     for (char16_t c : run) {
-      word.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
-                                          : static_cast<char>(c));
+      word.push_back(static_cast<char>(base::ToLowerASCII(c)));
     }
     if (word_list_->Lookup("en", word)) {
       output.append(run);

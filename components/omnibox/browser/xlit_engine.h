@@ -69,7 +69,6 @@ std::vector<XlitCandidate> RerankWithWordList(
 class Transliterator {
  public:
   static constexpr size_t kMaxCacheEntries = 5000;
-  static constexpr size_t kMaxWordLength = 32;
 
   explicit Transliterator(scoped_refptr<XlitEngine> engine);
   // A transliterator over any generator, for tests of the candidate handling.

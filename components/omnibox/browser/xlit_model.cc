@@ -6,36 +6,35 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/json/json_reader.h"
+#include "base/values.h"
+#include "components/omnibox/browser/xlit_file_header.h"
 #include "components/omnibox/browser/xlit_forward.h"
-#include "components/omnibox/browser/xlit_json.h"
 #include "components/omnibox/browser/xlit_unicode.h"
 
 namespace {
 
-using Json = nlohmann::json;
-using JsonType = nlohmann::json::value_t;
-
-constexpr uint8_t kMagicAndVersion[8] = {'W', 'X', 'L', 'M', 1, 0, 0, 0};
-constexpr size_t kFixedHeaderSize = 12;
+constexpr char kMagic[] = "WXLM";
 constexpr size_t kMaxVocabulary = 65536;
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+// Tensors may overlap, so the weight store could otherwise grow far past the
+// file; it may hold at most this many times the binary16 values the data
+// region has (a file without overlaps needs exactly one).
+constexpr size_t kMaxStoreReuse = 4;
 
 // A bool flag that, when given as a bool, must have `allowed`; any other JSON
 // type counts as absent.
-bool FlagAcceptable(const Json& config, std::string_view key, bool allowed) {
-  const Json* flag = FindXlitMember(config, key, JsonType::boolean);
-  return !flag || flag->get<bool>() == allowed;
+bool FlagAcceptable(const base::Value::Dict& config,
+                    std::string_view key,
+                    bool allowed) {
+  std::optional<bool> flag = config.FindBool(key);
+  return !flag || *flag == allowed;
 }
 
-std::optional<int64_t> RequiredInRange(const Json& config,
+std::optional<int64_t> RequiredInRange(const base::Value::Dict& config,
                                        std::string_view key,
                                        int64_t min,
                                        int64_t max) {
-  std::optional<int64_t> value = GetXlitNonNegativeInt(config, key);
+  std::optional<int64_t> value = FindXlitNonNegativeInt(config, key);
   if (!value || *value < min || *value > max) {
     return std::nullopt;
   }
@@ -51,10 +50,9 @@ struct Hyperparameters {
   size_t decoder_layers = 0;
 };
 
-std::optional<Hyperparameters> ReadConfig(const Json& config) {
-  if (const Json* activation =
-          FindXlitMember(config, "activation_fn", JsonType::string);
-      activation && activation->get_ref<const std::string&>() != "gelu") {
+std::optional<Hyperparameters> ReadConfig(const base::Value::Dict& config) {
+  if (const std::string* activation = config.FindString("activation_fn");
+      activation && *activation != "gelu") {
     return std::nullopt;
   }
   for (std::string_view key :
@@ -88,8 +86,8 @@ std::optional<Hyperparameters> ReadConfig(const Json& config) {
       !decoder_layers || *d % 2 != 0 || *d % *heads != 0) {
     return std::nullopt;
   }
-  if (GetXlitNonNegativeInt(config, "decoder_embed_dim") != d ||
-      GetXlitNonNegativeInt(config, "decoder_attention_heads") != heads) {
+  if (FindXlitNonNegativeInt(config, "decoder_embed_dim") != d ||
+      FindXlitNonNegativeInt(config, "decoder_attention_heads") != heads) {
     return std::nullopt;
   }
   Hyperparameters result;
@@ -102,12 +100,13 @@ std::optional<Hyperparameters> ReadConfig(const Json& config) {
   return result;
 }
 
-const Json* ReadVocabulary(const Json& header, std::string_view key) {
-  const Json* vocab = FindXlitMember(header, key, JsonType::array);
+const base::Value::List* ReadVocabulary(const base::Value::Dict& header,
+                                        std::string_view key) {
+  const base::Value::List* vocab = header.FindList(key);
   if (!vocab || vocab->empty() || vocab->size() > kMaxVocabulary) {
     return nullptr;
   }
-  for (const Json& symbol : *vocab) {
+  for (const base::Value& symbol : *vocab) {
     if (!symbol.is_string()) {
       return nullptr;
     }
@@ -122,7 +121,7 @@ const Json* ReadVocabulary(const Json& header, std::string_view key) {
 class XlitModel::Builder {
  public:
   Builder(XlitModel& model,
-          const Json& tensors,
+          const base::Value::Dict& tensors,
           const uint8_t* data,
           size_t size)
       : model_(model), tensors_(tensors), data_(data), data_size_(size) {}
@@ -132,28 +131,28 @@ class XlitModel::Builder {
     if (!ok_) {
       return {};
     }
-    auto entry = tensors_.find(name);
-    if (entry == tensors_.end() || !entry->is_object()) {
+    const base::Value::Dict* entry = tensors_.FindDict(name);
+    if (!entry) {
       return Fail();
     }
-    const Json* dims = FindXlitMember(*entry, "shape", JsonType::array);
+    const base::Value::List* dims = entry->FindList("shape");
     if (!dims || dims->size() != shape.size()) {
       return Fail();
     }
     size_t count = 1;
     auto expected = shape.begin();
-    for (const Json& dim : *dims) {
-      if (!(dim.is_number_unsigned() || dim.is_number_integer()) ||
-          dim.get<int64_t>() < 0 ||
-          static_cast<uint64_t>(dim.get<int64_t>()) != *expected) {
+    for (const base::Value& dim : *dims) {
+      if (!dim.is_int() || dim.GetInt() < 0 ||
+          static_cast<size_t>(dim.GetInt()) != *expected) {
         return Fail();
       }
       count *= *expected++;
     }
-    std::optional<int64_t> offset = GetXlitNonNegativeInt(*entry, "offset");
+    std::optional<int64_t> offset = FindXlitNonNegativeInt(*entry, "offset");
     if (count == 0 || !offset ||
         static_cast<uint64_t>(*offset) + 2 * static_cast<uint64_t>(count) >
-            data_size_) {
+            data_size_ ||
+        count > kMaxStoreReuse * (data_size_ / 2) - next_start_) {
       return Fail();
     }
     XlitView view{next_start_, count};
@@ -216,7 +215,7 @@ class XlitModel::Builder {
   }
 
   XlitModel& model_;
-  const Json& tensors_;
+  const base::Value::Dict& tensors_;
   const uint8_t* data_;
   size_t data_size_;
   bool ok_ = true;
@@ -238,22 +237,17 @@ XlitModel::~XlitModel() = default;
 // static
 std::unique_ptr<XlitModel> XlitModel::Parse(const uint8_t* data,
                                             size_t length) {
-  if (!data || length < sizeof(kMagicAndVersion) ||
-      std::memcmp(data, kMagicAndVersion, sizeof(kMagicAndVersion)) != 0 ||
-      length < kFixedHeaderSize) {
+  std::optional<XlitFileHeader> file = ReadXlitFileHeader(data, length, kMagic);
+  if (!file) {
     return nullptr;
   }
-  const size_t header_length = ReadU32(data + 8);
-  if (header_length > length - kFixedHeaderSize) {
+  std::optional<base::Value::Dict> header = base::JSONReader::ReadDict(
+      file->header, base::JSON_PARSE_RFC, kXlitHeaderMaxDepth);
+  if (!header) {
     return nullptr;
   }
-  std::optional<Json> header = ParseXlitJson(std::string_view(
-      reinterpret_cast<const char*>(data + kFixedHeaderSize), header_length));
-  if (!header || !header->is_object()) {
-    return nullptr;
-  }
-  const Json* config = FindXlitMember(*header, "config", JsonType::object);
-  const Json* tensors = FindXlitMember(*header, "tensors", JsonType::object);
+  const base::Value::Dict* config = header->FindDict("config");
+  const base::Value::Dict* tensors = header->FindDict("tensors");
   if (!config || !tensors) {
     return nullptr;
   }
@@ -263,21 +257,20 @@ std::unique_ptr<XlitModel> XlitModel::Parse(const uint8_t* data,
   }
 
   auto model = std::unique_ptr<XlitModel>(new XlitModel(hp->d, hp->heads));
-  if (const Json* special =
-          FindXlitMember(*config, "special_ids", JsonType::object)) {
-    if (auto pad = GetXlitNonNegativeInt(*special, "pad")) {
+  if (const base::Value::Dict* special = config->FindDict("special_ids")) {
+    if (auto pad = FindXlitNonNegativeInt(*special, "pad")) {
       model->pad_ = static_cast<int32_t>(*pad);
     }
-    if (auto eos = GetXlitNonNegativeInt(*special, "eos")) {
+    if (auto eos = FindXlitNonNegativeInt(*special, "eos")) {
       model->eos_ = static_cast<int32_t>(*eos);
     }
-    if (auto unk = GetXlitNonNegativeInt(*special, "unk")) {
+    if (auto unk = FindXlitNonNegativeInt(*special, "unk")) {
       model->unk_ = static_cast<int32_t>(*unk);
     }
   }
 
-  const Json* src_vocab = ReadVocabulary(*header, "src_vocab");
-  const Json* tgt_vocab = ReadVocabulary(*header, "tgt_vocab");
+  const base::Value::List* src_vocab = ReadVocabulary(*header, "src_vocab");
+  const base::Value::List* tgt_vocab = ReadVocabulary(*header, "tgt_vocab");
   if (!src_vocab || !tgt_vocab) {
     return nullptr;
   }
@@ -291,7 +284,7 @@ std::unique_ptr<XlitModel> XlitModel::Parse(const uint8_t* data,
 
   model->letter_table_.fill(model->unk_);
   for (size_t i = 0; i < src_vocab->size(); ++i) {
-    const std::string& symbol = (*src_vocab)[i].get_ref<const std::string&>();
+    const std::string& symbol = (*src_vocab)[i].GetString();
     if (symbol.size() == 1 && symbol[0] >= 'a' && symbol[0] <= 'z') {
       model->letter_table_[symbol[0] - 'a'] = static_cast<int32_t>(i);
     } else if (symbol.size() >= 5 && symbol.starts_with("__") &&
@@ -301,17 +294,14 @@ std::unique_ptr<XlitModel> XlitModel::Parse(const uint8_t* data,
     }
   }
   model->target_symbols_.reserve(tgt_vocab->size());
-  for (const Json& symbol : *tgt_vocab) {
-    model->target_symbols_.push_back(
-        XlitUTF8ToUTF16(symbol.get_ref<const std::string&>()));
+  for (const base::Value& symbol : *tgt_vocab) {
+    model->target_symbols_.push_back(XlitUTF8ToUTF16(symbol.GetString()));
   }
 
   const size_t d = hp->d;
   const size_t S = src_vocab->size();
   const size_t T = tgt_vocab->size();
-  const uint8_t* tensor_data = data + kFixedHeaderSize + header_length;
-  Builder b(*model, *tensors, tensor_data,
-            length - kFixedHeaderSize - header_length);
+  Builder b(*model, *tensors, file->rest, file->rest_length);
 
   model->encoder_embed_tokens_ =
       b.Tensor("encoder.embed_tokens.weight", {S, d});

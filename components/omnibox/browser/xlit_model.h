@@ -74,6 +74,8 @@ struct XlitCandidate {
 class XlitModel {
  public:
   static constexpr size_t kPositionRows = 256;
+  // The longest word Generate() takes; the transliterator leaves longer runs
+  // of letters as typed.
   static constexpr size_t kMaxWordLength = 32;
 
   XlitModel(const XlitModel&) = delete;

@@ -4,22 +4,14 @@
 #include <cstring>
 #include <utility>
 
-#include "components/omnibox/browser/xlit_json.h"
+#include "base/json/json_reader.h"
+#include "base/values.h"
+#include "components/omnibox/browser/xlit_file_header.h"
 
 namespace {
 
-constexpr uint8_t kMagicAndVersion[8] = {'W', 'X', 'L', 'W', 1, 0, 0, 0};
-constexpr size_t kFixedHeaderSize = 12;
+constexpr char kMagic[] = "WXLW";
 constexpr size_t kRecordHeaderSize = 6;
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t ReadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 // Bytewise as unsigned bytes; a prefix sorts first.
 int Compare(const uint8_t* text, size_t length, std::string_view word) {
@@ -44,30 +36,26 @@ std::unique_ptr<XlitWordList> XlitWordList::Parse(
   if (!file || !file->IsValid()) {
     return nullptr;
   }
-  const uint8_t* data = file->data();
   const size_t length = file->length();
-  if (length < sizeof(kMagicAndVersion) ||
-      std::memcmp(data, kMagicAndVersion, sizeof(kMagicAndVersion)) != 0 ||
-      length < kFixedHeaderSize) {
+  std::optional<XlitFileHeader> header =
+      ReadXlitFileHeader(file->data(), length, kMagic);
+  if (!header) {
     return nullptr;
   }
-  const size_t index_length = ReadU32(data + 8);
-  if (index_length > length - kFixedHeaderSize) {
-    return nullptr;
-  }
-  std::optional<nlohmann::json> index = ParseXlitJson(std::string_view(
-      reinterpret_cast<const char*>(data + kFixedHeaderSize), index_length));
-  if (!index || !index->is_object()) {
+  std::optional<base::Value::Dict> index = base::JSONReader::ReadDict(
+      header->header, base::JSON_PARSE_RFC, kXlitHeaderMaxDepth);
+  if (!index) {
     return nullptr;
   }
   auto list = std::unique_ptr<XlitWordList>(new XlitWordList(std::move(file)));
-  const size_t first_block = kFixedHeaderSize + index_length;
-  for (const auto& [language, entry] : index->items()) {
-    if (!entry.is_object()) {
+  const size_t first_block = header->rest_offset;
+  for (const auto [language, value] : *index) {
+    const base::Value::Dict* entry = value.GetIfDict();
+    if (!entry) {
       return nullptr;
     }
-    std::optional<int64_t> offset = GetXlitNonNegativeInt(entry, "offset");
-    std::optional<int64_t> count = GetXlitNonNegativeInt(entry, "count");
+    std::optional<int64_t> offset = FindXlitNonNegativeInt(*entry, "offset");
+    std::optional<int64_t> count = FindXlitNonNegativeInt(*entry, "count");
     if (!offset || !count) {
       return nullptr;
     }
@@ -96,18 +84,18 @@ std::optional<uint32_t> XlitWordList::Lookup(std::string_view language,
   size_t hi = it->second.count;
   while (lo < hi) {
     const size_t mid = lo + (hi - lo) / 2;
-    const size_t record = ReadU32(base + 4 * mid);
+    const size_t record = ReadXlitU32(base + 4 * mid);
     if (record > room || room - record < kRecordHeaderSize) {
       return std::nullopt;
     }
-    const size_t text_length = ReadU16(base + record + 4);
+    const size_t text_length = ReadXlitU16(base + record + 4);
     if (text_length > room - record - kRecordHeaderSize) {
       return std::nullopt;
     }
     const int order =
         Compare(base + record + kRecordHeaderSize, text_length, word);
     if (order == 0) {
-      return ReadU32(base + record);
+      return ReadXlitU32(base + record);
     }
     if (order < 0) {
       lo = mid + 1;
