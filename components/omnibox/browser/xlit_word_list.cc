@@ -69,6 +69,15 @@ std::unique_ptr<XlitWordList> XlitWordList::Parse(
   return list;
 }
 
+std::vector<std::string_view> XlitWordList::languages() const {
+  std::vector<std::string_view> keys;
+  keys.reserve(index_.size());
+  for (const auto& [language, block] : index_) {
+    keys.push_back(language);
+  }
+  return keys;
+}
+
 std::optional<uint32_t> XlitWordList::Lookup(std::string_view language,
                                              std::string_view word) const {
   if (word.empty()) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/files/memory_mapped_file.h"
 
@@ -35,6 +36,9 @@ class XlitWordList {
   bool HasLanguage(std::string_view language) const {
     return index_.find(language) != index_.end();
   }
+
+  // The language keys of the index, in order.
+  std::vector<std::string_view> languages() const;
 
  private:
   struct ListBlock {

@@ -1,10 +1,12 @@
 #include "components/omnibox/browser/xlit_word_list.h"
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "components/omnibox/browser/xlit_test_util.h"
+#include "components/omnibox/browser/xlit_word_list_fuzzer_body.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -113,6 +115,50 @@ TEST(XlitWordListTest, MissingFileCannotBeMapped) {
   EXPECT_FALSE(MapXlitFixture("words/absent.bin"));
   EXPECT_FALSE(XlitWordList::Parse(nullptr));
   EXPECT_FALSE(XlitWordList::Parse(std::make_unique<base::MemoryMappedFile>()));
+}
+
+// The fuzz target's body over every fixture (its verdict is the parser's) and
+// over mutations of the valid file and of the damaged ones: it never crashes
+// and never reads outside the mapping.
+TEST(XlitWordListTest, FuzzBodySurvivesFixturesAndMutations) {
+  for (const FileCase& c : FileCases()) {
+    const std::vector<uint8_t> bytes = ReadXlitFixture("words/" + c.file);
+    EXPECT_EQ(XlitWordListFuzzOneInput(bytes.data(), bytes.size()), c.accept)
+        << c.name;
+  }
+  std::mt19937 random(77);
+  int accepted = 0;
+  for (const char* seed : {"valid.bin", "record_in_last_5_bytes.bin",
+                           "record_text_past_end.bin"}) {
+    const std::vector<uint8_t> original =
+        ReadXlitFixture(std::string("words/") + seed);
+    ASSERT_FALSE(original.empty()) << seed;
+    for (int i = 0; i < 400; ++i) {
+      std::vector<uint8_t> bytes = original;
+      const int edits = 1 + static_cast<int>(random() % 3);
+      for (int e = 0; e < edits && !bytes.empty(); ++e) {
+        const size_t at = random() % bytes.size();
+        switch (random() % 4) {
+          case 0:
+            bytes[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+            break;
+          case 1:
+            bytes[at] = static_cast<uint8_t>(random());
+            break;
+          case 2:
+            bytes.resize(at);
+            break;
+          default:
+            bytes[at] =
+                static_cast<uint8_t>("{}\":,0123456789 "[random() % 17]);
+            break;
+        }
+      }
+      accepted += XlitWordListFuzzOneInput(bytes.data(), bytes.size());
+    }
+  }
+  // Edits in the records keep the index valid.
+  EXPECT_GT(accepted, 0);
 }
 
 }  // namespace
