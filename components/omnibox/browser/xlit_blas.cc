@@ -7,6 +7,7 @@
 #include <chrono>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -142,8 +143,11 @@ XLIT_TARGET inline float Sum(Vec v) {
 bool IsXlitSkinnyKernelSupported(XlitSkinnyKernel kernel) {
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  const bool converts =
-      __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c");
+  // Not every compiler's __builtin_cpu_supports knows F16C: CPUID leaf 1, ECX
+  // bit 29. It uses the AVX state, which the AVX2 test below checks.
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  const bool f16c = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx >> 29 & 1);
+  const bool converts = __builtin_cpu_supports("fma") && f16c;
   switch (kernel) {
     case XlitSkinnyKernel::kAvx512:
       return converts && __builtin_cpu_supports("avx512f");

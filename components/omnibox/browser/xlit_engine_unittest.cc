@@ -8,6 +8,7 @@
 #include "base/functional/bind.h"
 #include "components/omnibox/browser/xlit_paths.h"
 #include "components/omnibox/browser/xlit_test_util.h"
+#include "components/omnibox/browser/xlit_unicode.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -242,19 +243,26 @@ TEST(XlitEngineTest, GenerateRefusesUnsupportedInput) {
   }
 }
 
+// The transliterator over an engine whose model's candidates depend on the
+// word and the language: each text comes out as the reference chose it, with
+// the word list's entry reordering one word's candidates, "the" left as an
+// English word and the digits kept.
 TEST(XlitEngineTest, TransliteratorOverTheEngine) {
   scoped_refptr<XlitEngine> engine =
-      XlitEngine::LoadFromDir(XlitFixtureFilePath("engine/indicxlit"));
+      XlitEngine::LoadFromDir(XlitFixtureFilePath("generate/indicxlit"));
   ASSERT_TRUE(engine);
   Transliterator transliterator(engine);
   EXPECT_EQ(transliterator.Transliterate(u"the hello", "hi"), std::nullopt);
   EXPECT_EQ(transliterator.Transliterate(u"namaste", "en"), std::nullopt);
-  std::optional<std::u16string> result =
-      transliterator.Transliterate(u"namaste", "hi");
-  if (result) {
-    for (char16_t c : *result) {
-      EXPECT_FALSE(c < 0x80) << "Latin left in " << static_cast<int>(c);
-    }
+  const auto manifest = ReadXlitFixtureJson("generate/manifest.json");
+  ASSERT_FALSE(manifest["transliterations"].empty());
+  for (const auto& c : manifest["transliterations"]) {
+    const std::string text = c["text"];
+    SCOPED_TRACE(text);
+    std::optional<std::u16string> result = transliterator.Transliterate(
+        XlitUTF8ToUTF16(text), c["language"].get<std::string>());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, XlitUTF8ToUTF16(c["expected"].get<std::string>()));
   }
 }
 
