@@ -6,6 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "base/test/task_environment.h"
+#include "content/public/browser/back_forward_cache.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -78,6 +79,9 @@ TEST_F(PageTranslateBinderTest, OtherFramesAreRefused) {
 TEST_F(PageTranslateBinderTest, HostGoesWithTheDocument) {
   Bind(tab_.GetPrimaryMainFrame());
   ASSERT_FALSE(disconnected_);
+  // A page the cache does not keep: its document goes when the tab leaves it.
+  content::BackForwardCache::DisableForRenderFrameHost(
+      tab_.GetPrimaryMainFrame());
   tab_.NavigatePrimaryPage(GURL("https://other.test/"));
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(disconnected_);

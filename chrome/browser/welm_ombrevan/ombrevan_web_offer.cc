@@ -19,6 +19,7 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents.h"
 #include "crypto/random.h"
@@ -129,7 +130,11 @@ void OmbrevanWebOffer::DidStopLoading() {
   if (!touched_) {
     return;
   }
-  if (IsOmbrevanAccountsFlowUrl(GetWebContents().GetVisibleURL(),
+  // What the location bar shows, which a redirect in the flow may not have
+  // reached yet.
+  const content::NavigationEntry* entry =
+      GetWebContents().GetController().GetLastCommittedEntry();
+  if (IsOmbrevanAccountsFlowUrl(entry ? entry->GetVirtualURL() : GURL(),
                                 GetOmbrevanConfig().accounts_host)) {
     return;
   }

@@ -53,10 +53,10 @@ class OmbrevanWebOffer : public content::WebContentsObserver,
   OmbrevanWebOffer& operator=(const OmbrevanWebOffer&) = delete;
   ~OmbrevanWebOffer() override;
 
-  // The tab's navigation events.
-  void DidStartNavigation(content::NavigationHandle* navigation);
-  void DidFinishNavigation(content::NavigationHandle* navigation);
-  void DidStopLoading();
+  // content::WebContentsObserver:
+  void DidStartNavigation(content::NavigationHandle* navigation) override;
+  void DidFinishNavigation(content::NavigationHandle* navigation) override;
+  void DidStopLoading() override;
 
   bool touched() const { return touched_; }
   bool busy() const { return busy_; }

@@ -127,21 +127,27 @@ class OmbrevanWebOfferTest : public ombrevan_test::BrowserWithProfilesTest {
     return tab;
   }
 
-  // One main-frame navigation through `chain`, committed and loaded.
+  // One navigation through `chain`, committed and loaded: of the tab's main
+  // frame, or of an iframe (which the stand-in tab only reports).
   void Visit(content::WebContents* tab,
              const std::vector<std::string>& chain,
              bool main_frame = true) {
+    if (main_frame) {
+      std::vector<GURL> urls;
+      for (const std::string& url : chain) {
+        urls.emplace_back(url);
+      }
+      tab->NavigatePrimaryPage(urls);
+      return;
+    }
     OmbrevanWebOffer* offer = OmbrevanWebOffer::FromWebContents(tab);
     content::NavigationHandle handle(tab, GURL(chain[0]));
-    handle.set_frame(main_frame, true);
+    handle.set_frame(/*is_main_frame=*/false, true);
     offer->DidStartNavigation(&handle);
     for (size_t i = 1; i < chain.size(); ++i) {
       handle.Redirect(GURL(chain[i]));
     }
     handle.set_committed(true);
-    if (main_frame) {
-      tab->NavigatePrimaryPage(GURL(chain.back()));
-    }
     offer->DidFinishNavigation(&handle);
     offer->DidStopLoading();
   }
@@ -175,7 +181,6 @@ TEST_F(OmbrevanWebOfferTest, AsksThreeSecondsAfterLeavingTheFlowPages) {
   Visit(tab, {std::string(kAccounts) + "/settings"});
   env_.FastForwardBy(base::Seconds(2));
   tab->NavigatePrimaryPage(GURL(std::string(kAccounts) + "/settings#x"));
-  OmbrevanWebOffer::FromWebContents(tab)->DidStopLoading();
   env_.FastForwardBy(base::Seconds(2));
   EXPECT_EQ(factory_.NumPending(), 0);
   env_.FastForwardBy(base::Seconds(1));

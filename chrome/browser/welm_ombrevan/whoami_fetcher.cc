@@ -10,6 +10,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "base/values.h"
 #include "chrome/browser/profiles/profile.h"
+#include "net/base/isolation_info.h"
 #include "net/cookies/site_for_cookies.h"
 #include "net/http/http_request_headers.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
@@ -73,6 +74,10 @@ void FetchWhoami(Profile* profile,
   request->site_for_cookies = net::SiteForCookies::FromOrigin(origin);
   request->request_initiator = origin;
   request->redirect_mode = network::mojom::RedirectMode::kError;
+  request->trusted_params.emplace();
+  request->trusted_params->isolation_info = net::IsolationInfo::Create(
+      net::IsolationInfo::RequestType::kOther, origin, origin,
+      request->site_for_cookies);
 
   scoped_refptr<network::SharedURLLoaderFactory> factory =
       profile->GetURLLoaderFactory();

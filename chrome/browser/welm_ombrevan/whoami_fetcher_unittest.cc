@@ -93,8 +93,17 @@ TEST_F(FetchWhoamiTest, AsksTheOriginWithCookiesAndNoRedirects) {
   EXPECT_EQ(seen->headers.GetHeader("Accept"), "application/json");
   EXPECT_EQ(seen->credentials_mode, network::mojom::CredentialsMode::kInclude);
   EXPECT_EQ(seen->redirect_mode, network::mojom::RedirectMode::kError);
-  EXPECT_EQ(seen->request_initiator,
-            url::Origin::Create(GURL("https://accounts.ombrevan.com/")));
+  const url::Origin origin =
+      url::Origin::Create(GURL("https://accounts.ombrevan.com/"));
+  EXPECT_EQ(seen->request_initiator, origin);
+  EXPECT_EQ(seen->site_for_cookies, net::SiteForCookies::FromOrigin(origin));
+  ASSERT_TRUE(seen->trusted_params);
+  const net::IsolationInfo& isolation = seen->trusted_params->isolation_info;
+  EXPECT_EQ(isolation.request_type(), net::IsolationInfo::RequestType::kOther);
+  EXPECT_EQ(isolation.top_frame_origin(), origin);
+  EXPECT_EQ(isolation.frame_origin(), origin);
+  EXPECT_EQ(isolation.site_for_cookies(),
+            net::SiteForCookies::FromOrigin(origin));
 }
 
 TEST_F(FetchWhoamiTest, FailuresReadAsNotSignedIn) {

@@ -35,6 +35,10 @@ class NavigationHandle {
   bool IsSameDocument() const { return is_same_document_; }
   bool HasCommitted() const { return has_committed_; }
   bool IsErrorPage() const { return is_error_page_; }
+  // The committed page came back from the back-forward cache.
+  bool IsServedFromBackForwardCache() const {
+    return served_from_back_forward_cache_;
+  }
 
   // Platform events.
   void Redirect(const GURL& url) {
@@ -47,6 +51,9 @@ class NavigationHandle {
   }
   void set_same_document(bool same_document) {
     is_same_document_ = same_document;
+  }
+  void set_served_from_back_forward_cache(bool served) {
+    served_from_back_forward_cache_ = served;
   }
   void set_committed(bool committed, bool error_page = false) {
     has_committed_ = committed;
@@ -62,6 +69,7 @@ class NavigationHandle {
   bool is_same_document_ = false;
   bool has_committed_ = false;
   bool is_error_page_ = false;
+  bool served_from_back_forward_cache_ = false;
 };
 
 }  // namespace content

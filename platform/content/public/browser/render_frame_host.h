@@ -65,6 +65,10 @@ class RenderFrameHost {
   }
   // The main frame of its tab's primary page.
   bool IsInPrimaryMainFrame() const;
+  // Set through BackForwardCache::DisableForRenderFrameHost on a main frame:
+  // its page is destroyed, not cached, when the tab leaves it.
+  bool IsBackForwardCacheDisabled() const { return back_forward_cache_disabled_; }
+  void set_back_forward_cache_disabled() { back_forward_cache_disabled_ = true; }
 
   void SetDocumentUserData(const void* key, std::unique_ptr<DocumentData> data);
   DocumentData* GetDocumentUserData(const void* key) const;
@@ -81,6 +85,7 @@ class RenderFrameHost {
   const raw_ptr<RenderFrameHost> parent_;
   url::Origin origin_;
   LifecycleState lifecycle_state_ = LifecycleState::kActive;
+  bool back_forward_cache_disabled_ = false;
   raw_ptr<WebContents> web_contents_ = nullptr;
   std::map<const void*, std::unique_ptr<DocumentData>> document_data_;
 };

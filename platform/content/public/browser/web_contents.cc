@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "base/check.h"
+#include "content/public/browser/back_forward_cache.h"
+#include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents_observer.h"
 
 namespace content {
@@ -25,12 +27,19 @@ GlobalRenderFrameHostId NextMainFrameId() {
 }  // namespace
 
 WebContents::WebContents(BrowserContext* browser_context, const GURL& url)
-    : browser_context_(browser_context),
-      session_id_(NextSessionId()),
-      primary_page_(
-          std::make_unique<Page>(browser_context, NextMainFrameId(), url)),
-      visible_url_(url) {
-  primary_page_->GetMainDocument().SetWebContents(this);
+    : browser_context_(browser_context), session_id_(NextSessionId()) {
+  controller_.CommitNewEntry(std::make_unique<NavigationEntry>(url));
+  primary_page_ = MakePage(url);
+}
+
+std::unique_ptr<Page> WebContents::MakePage(const GURL& url) {
+  auto page = std::make_unique<Page>(browser_context_, NextMainFrameId(), url);
+  page->GetMainDocument().SetWebContents(this);
+  return page;
+}
+
+const GURL& WebContents::GetVisibleURL() const {
+  return controller_.GetLastCommittedEntry()->GetVirtualURL();
 }
 
 // static
@@ -51,6 +60,7 @@ WebContents::~WebContents() {
   std::map<const void*, std::unique_ptr<Data>> user_data;
   user_data.swap(user_data_);
   user_data.clear();
+  controller_.DropCachedPages();
 }
 
 void WebContents::AddObserver(WebContentsObserver* observer) {
@@ -76,16 +86,76 @@ WebContents::Data* WebContents::GetUserData(const void* key) const {
 }
 
 void WebContents::NavigatePrimaryPage(const GURL& url) {
+  NavigatePrimaryPage(std::vector<GURL>{url});
+}
+
+void WebContents::NavigatePrimaryPage(const std::vector<GURL>& redirect_chain) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // The old page's frame goes first, so that the new one is the only main
-  // document of the tab.
-  primary_page_.reset();
-  primary_page_ =
-      std::make_unique<Page>(browser_context_, NextMainFrameId(), url);
-  primary_page_->GetMainDocument().SetWebContents(this);
-  visible_url_ = url;
+  CHECK(!redirect_chain.empty());
+  NavigationHandle navigation(this, redirect_chain.front());
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidStartNavigation(&navigation);
+  }
+  for (size_t i = 1; i < redirect_chain.size(); ++i) {
+    navigation.Redirect(redirect_chain[i]);
+    for (WebContentsObserver& observer : observers_) {
+      observer.DidRedirectNavigation(&navigation);
+    }
+  }
+  const GURL url = navigation.GetURL();
+  LeavePrimaryPage();
+  controller_.CommitNewEntry(std::make_unique<NavigationEntry>(url));
+  CommitPrimaryPage(MakePage(url), &navigation);
+}
+
+void WebContents::NavigateToEntry(int index) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  NavigationEntry* entry = controller_.GetEntryAtIndex(index);
+  CHECK(entry);
+  NavigationHandle navigation(this, entry->GetURL());
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidStartNavigation(&navigation);
+  }
+  LeavePrimaryPage();
+  controller_.last_committed_index_ = index;
+  std::unique_ptr<Page> page = std::move(entry->cached_page_);
+  if (page) {
+    page->GetMainDocument().SetLifecycleStateForTesting(
+        RenderFrameHost::LifecycleState::kActive);
+    navigation.set_served_from_back_forward_cache(true);
+  } else {
+    page = MakePage(entry->GetURL());
+  }
+  CommitPrimaryPage(std::move(page), &navigation);
+}
+
+void WebContents::LeavePrimaryPage() {
+  NavigationEntry* entry = controller_.GetLastCommittedEntry();
+  if (!entry || !BackForwardCache::IsBackForwardCacheFeatureEnabled() ||
+      primary_page_->GetMainDocument().IsBackForwardCacheDisabled()) {
+    // The old page's frame goes first, so that the new one is the only main
+    // document of the tab.
+    primary_page_.reset();
+    return;
+  }
+  primary_page_->GetMainDocument().SetLifecycleStateForTesting(
+      RenderFrameHost::LifecycleState::kInBackForwardCache);
+  entry->cached_page_ = std::move(primary_page_);
+}
+
+void WebContents::CommitPrimaryPage(std::unique_ptr<Page> page,
+                                    NavigationHandle* navigation) {
+  primary_page_ = std::move(page);
+  controller_.EvictCachedPages(BackForwardCache::kCacheSize);
+  navigation->set_committed(true);
   for (WebContentsObserver& observer : observers_) {
     observer.PrimaryPageChanged(*primary_page_);
+  }
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidFinishNavigation(navigation);
+  }
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidStopLoading();
   }
 }
 

@@ -1,5 +1,6 @@
 // Stand-in for the platform's content::WebContents: one tab, with its profile,
-// primary page, sound, media players, observers and per-tab attachments. The
+// session history, primary page, sound, media players, observers and per-tab
+// attachments. The
 // methods under "Platform events" are how the stand-in browser (and tests)
 // raise what the platform's own machinery would.
 #ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
@@ -9,11 +10,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/observer_list.h"
 #include "base/sequence_checker.h"
 #include "content/public/browser/media_player_id.h"
 #include "content/public/browser/media_player_info.h"
+#include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/page.h"
 #include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents_delegate.h"
@@ -23,6 +26,7 @@ class Profile;
 
 namespace content {
 
+class NavigationHandle;
 class WebContentsObserver;
 
 // The platform's BrowserContext is the profile.
@@ -52,7 +56,10 @@ class WebContents {
   RenderFrameHost* GetPrimaryMainFrame() {
     return &primary_page_->GetMainDocument();
   }
-  const GURL& GetVisibleURL() const { return visible_url_; }
+  // The virtual URL of the last committed entry.
+  const GURL& GetVisibleURL() const;
+  NavigationController& GetController() { return controller_; }
+  const NavigationController& GetController() const { return controller_; }
   const std::u16string& GetTitle() const { return title_; }
   bool IsAudioMuted() const { return audio_muted_; }
   bool IsCurrentlyAudible() const { return audible_; }
@@ -68,8 +75,13 @@ class WebContents {
   Data* GetUserData(const void* key) const;
 
   // Platform events.
-  // Commits a new primary page at `url` (any origin) and tells observers.
+  // A main-frame navigation to `url` (any origin) that commits a new primary
+  // page and a new history entry, telling observers as it starts, commits and
+  // stops loading. The page left goes to the back-forward cache.
   void NavigatePrimaryPage(const GURL& url);
+  // The same, through the redirects of `redirect_chain` (its last URL
+  // commits).
+  void NavigatePrimaryPage(const std::vector<GURL>& redirect_chain);
   void SetTitle(const std::u16string& title);
   void SetAudioMuted(bool muted);
   void SetAudible(bool audible);
@@ -84,12 +96,23 @@ class WebContents {
   void NotifyMediaDestroyed(const MediaPlayerId& id);
 
  private:
+  friend class NavigationController;
+
+  // The history navigation to the entry at `index`: its cached page comes
+  // back, or a new one is made.
+  void NavigateToEntry(int index);
+  // Puts the primary page in its entry's cache slot, or destroys it.
+  void LeavePrimaryPage();
+  void CommitPrimaryPage(std::unique_ptr<Page> page,
+                         NavigationHandle* navigation);
+  std::unique_ptr<Page> MakePage(const GURL& url);
+
   SEQUENCE_CHECKER(sequence_checker_);
 
   BrowserContext* const browser_context_;
   const int32_t session_id_;
+  NavigationController controller_{this};
   std::unique_ptr<Page> primary_page_;
-  GURL visible_url_;
   std::u16string title_;
   bool audio_muted_ = false;
   bool audible_ = false;

@@ -1,5 +1,6 @@
 // Stand-in for the platform's content::WebContentsObserver: the events of one
-// tab (its primary page, its media players, its sound, its end).
+// tab (its navigations and loading, its primary page, its media players, its
+// sound, its end).
 #ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
 #define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
 
@@ -10,6 +11,7 @@
 
 namespace content {
 
+class NavigationHandle;
 class Page;
 class WebContents;
 
@@ -35,6 +37,13 @@ class WebContentsObserver : public base::CheckedObserver {
   virtual void OnAudioStateChanged(bool audible) {}
   virtual void MediaDestroyed(const MediaPlayerId& id) {}
   virtual void DidUpdateAudioMutingState(bool muted) {}
+  // Main-frame navigations of the primary frame tree, in order: start, each
+  // redirect, finish (after the primary page changed), then the stop of
+  // loading.
+  virtual void DidStartNavigation(NavigationHandle* navigation_handle) {}
+  virtual void DidRedirectNavigation(NavigationHandle* navigation_handle) {}
+  virtual void DidFinishNavigation(NavigationHandle* navigation_handle) {}
+  virtual void DidStopLoading() {}
   virtual void PrimaryPageChanged(Page& page) {}
   virtual void OnVisibilityChanged(Visibility visibility) {}
   virtual void WebContentsDestroyed() {}

@@ -7,6 +7,7 @@
 
 #include "base/functional/bind.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
+#include "content/public/browser/back_forward_cache.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 
@@ -64,6 +65,8 @@ void LiveCaptionSpeechRecognitionHost::Create(
   if (!frame_host || !receiver.is_valid()) {
     return;
   }
+  // A page whose audio is being recognised does not wait in the cache.
+  content::BackForwardCache::DisableForRenderFrameHost(frame_host);
   FrameHosts::GetOrCreate(frame_host)
       ->Add(std::make_unique<LiveCaptionSpeechRecognitionHost>(
           frame_host, std::move(receiver)));

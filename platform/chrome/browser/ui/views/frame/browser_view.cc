@@ -10,6 +10,7 @@
 #include "chrome/browser/ui/browser_window/public/browser_window_features.h"
 #include "chrome/browser/ui/toasts/toast_controller.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
+#include "chrome/browser/ui/views/welm_ombrevan/ombrevan_offer_bubble_view.h"
 #include "third_party/skia/include/core/SkColor.h"
 #include "ui/base/metadata/metadata_impl_macros.h"
 #include "ui/gfx/canvas.h"
@@ -89,7 +90,8 @@ BrowserView::BrowserView(Browser* browser) : browser_(browser) {
 }
 
 BrowserView::~BrowserView() {
-  // It watches the tab strip, the widget and the contents web view.
+  // They watch the tab strip, the widget and the contents web view.
+  ombrevan_offer_bubble_host_.reset();
   caption_pill_controller_.reset();
   tab_strip_observation_.Reset();
   BrowserViews().erase(browser_);
@@ -205,6 +207,10 @@ void BrowserView::AddedToWidget() {
   if (browser_->is_type_normal() && !caption_pill_controller_) {
     caption_pill_controller_ =
         std::make_unique<welm_captions::CaptionPillController>(this);
+  }
+  if (browser_->is_type_normal() && !ombrevan_offer_bubble_host_) {
+    ombrevan_offer_bubble_host_ =
+        std::make_unique<OmbrevanOfferBubbleHost>(this);
   }
 }
 

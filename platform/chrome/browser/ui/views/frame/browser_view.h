@@ -21,6 +21,7 @@
 #include "ui/views/view.h"
 
 class Browser;
+class OmbrevanOfferBubbleHost;
 class TabStripRegionView;
 class ToolbarView;
 
@@ -102,6 +103,12 @@ class BrowserView : public views::View, public TabStripModelObserver {
     return caption_pill_controller_.get();
   }
 
+  // The sign-in offer's bubble host of a normal window: the offer window of
+  // each of its tabs; made once the view is in its widget.
+  OmbrevanOfferBubbleHost* ombrevan_offer_bubble_host() const {
+    return ombrevan_offer_bubble_host_.get();
+  }
+
   // views::View:
   void Layout(PassKey) override;
 
@@ -136,6 +143,7 @@ class BrowserView : public views::View, public TabStripModelObserver {
   bool vertical_tabs_ = false;
   std::unique_ptr<welm_captions::CaptionPillController>
       caption_pill_controller_;
+  std::unique_ptr<OmbrevanOfferBubbleHost> ombrevan_offer_bubble_host_;
   base::ScopedObservation<TabStripModel, TabStripModelObserver>
       tab_strip_observation_{this};
 };
