@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "content/public/browser/back_forward_cache.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/page_user_data.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_contents_user_data.h"
 #include "gtest/gtest.h"
@@ -73,6 +76,124 @@ TEST(WebContentsTest, SessionIdsDiffer) {
   WebContents a(nullptr, GURL("https://a.example/"));
   WebContents b(nullptr, GURL("https://a.example/"));
   EXPECT_NE(a.GetSessionId(), b.GetSessionId());
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+class NavigationRecorder : public WebContentsObserver {
+ public:
+  NavigationRecorder(WebContents* contents, std::vector<std::string>* events)
+      : WebContentsObserver(contents), events_(events) {}
+
+  void DidStartNavigation(NavigationHandle* navigation) override {
+    events_->push_back("start " + navigation->GetURL().host());
+  }
+  void DidRedirectNavigation(NavigationHandle* navigation) override {
+    events_->push_back("redirect " + navigation->GetURL().host());
+  }
+  void PrimaryPageChanged(Page& page) override {
+    events_->push_back("page " +
+                       page.GetMainDocument().GetLastCommittedOrigin().host());
+  }
+  void DidFinishNavigation(NavigationHandle* navigation) override {
+    events_->push_back(
+        std::string(navigation->HasCommitted() ? "commit " : "no commit ") +
+        navigation->GetURL().host() +
+        (navigation->IsServedFromBackForwardCache() ? " (cached)" : ""));
+  }
+  void DidStopLoading() override { events_->push_back("stop"); }
+
+ private:
+  std::vector<std::string>* const events_;
+};
+
+// Page data that counts how many of its kind are alive.
+class Counted : public PageUserData<Counted> {
+ public:
+  ~Counted() override { --*alive_; }
+
+ private:
+  friend class PageUserData<Counted>;
+  Counted(Page& page, int* alive) : PageUserData<Counted>(page), alive_(alive) {
+    ++*alive_;
+  }
+
+  int* const alive_;
+};
+
+TEST(WebContentsHistoryTest, NavigationsAndHistoryTellObserversInOrder) {
+  WebContents contents(nullptr, GURL("https://a.example/"));
+  std::vector<std::string> events;
+  NavigationRecorder recorder(&contents, &events);
+  contents.NavigatePrimaryPage(
+      std::vector<GURL>{GURL("https://b.example/"), GURL("https://c.example/")});
+  EXPECT_EQ(events, (std::vector<std::string>{"start b.example",
+                                              "redirect c.example",
+                                              "page c.example",
+                                              "commit c.example", "stop"}));
+  EXPECT_EQ(contents.GetVisibleURL(), GURL("https://c.example/"));
+  NavigationController& history = contents.GetController();
+  EXPECT_EQ(history.GetEntryCount(), 2);
+
+  events.clear();
+  history.GoBack();
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"start a.example", "page a.example",
+                                      "commit a.example (cached)", "stop"}));
+  EXPECT_EQ(contents.GetVisibleURL(), GURL("https://a.example/"));
+  EXPECT_TRUE(history.CanGoForward());
+
+  // A new navigation drops the entries ahead.
+  contents.NavigatePrimaryPage(GURL("https://d.example/"));
+  EXPECT_EQ(history.GetEntryCount(), 2);
+  EXPECT_FALSE(history.CanGoForward());
+  EXPECT_EQ(history.GetLastCommittedEntry()->GetVirtualURL(),
+            GURL("https://d.example/"));
+}
+
+TEST(WebContentsHistoryTest, TheCacheKeepsPagesWithTheirDataUpToItsSize) {
+  int alive = 0;
+  WebContents contents(nullptr, GURL("https://p0.example/"));
+  Counted::CreateForPage(contents.GetPrimaryPage(), &alive);
+  RenderFrameHost* first = contents.GetPrimaryMainFrame();
+  contents.NavigatePrimaryPage(GURL("https://p1.example/"));
+  EXPECT_EQ(alive, 1);
+  EXPECT_EQ(first->GetLifecycleState(),
+            RenderFrameHost::LifecycleState::kInBackForwardCache);
+  EXPECT_FALSE(first->IsInPrimaryMainFrame());
+
+  contents.GetController().GoBack();
+  EXPECT_EQ(contents.GetPrimaryMainFrame(), first);
+  EXPECT_TRUE(first->IsInPrimaryMainFrame());
+  EXPECT_NE(Counted::GetForPage(contents.GetPrimaryPage()), nullptr);
+
+  // Leaving it for more pages than the cache holds evicts it.
+  for (size_t i = 0; i <= BackForwardCache::kCacheSize; ++i) {
+    contents.NavigatePrimaryPage(
+        GURL("https://q" + std::to_string(i) + ".example/"));
+  }
+  EXPECT_EQ(alive, 0);
+  contents.GetController().GoToIndex(0);
+  EXPECT_EQ(contents.GetVisibleURL(), GURL("https://p0.example/"));
+  EXPECT_EQ(Counted::GetForPage(contents.GetPrimaryPage()), nullptr);
+}
+
+TEST(WebContentsHistoryTest, APageThatCannotBeCachedGoesWhenLeft) {
+  int alive = 0;
+  WebContents contents(nullptr, GURL("https://a.example/"));
+  Counted::CreateForPage(contents.GetPrimaryPage(), &alive);
+  const GlobalRenderFrameHostId id = contents.GetPrimaryMainFrame()->GetGlobalId();
+  BackForwardCache::DisableForRenderFrameHost(contents.GetPrimaryMainFrame());
+  contents.NavigatePrimaryPage(GURL("https://b.example/"));
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(RenderFrameHost::FromID(id), nullptr);
+  contents.GetController().GoBack();
+  EXPECT_EQ(contents.GetVisibleURL(), GURL("https://a.example/"));
+  EXPECT_NE(contents.GetPrimaryMainFrame()->GetGlobalId(), id);
 }
 
 }  // namespace
