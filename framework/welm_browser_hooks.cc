@@ -19,6 +19,7 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_config.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
 #include "components/prefs/pref_registry_simple.h"
+#include "components/translate/core/browser/translate_prefs.h"
 
 namespace welm {
 namespace {
@@ -49,6 +50,8 @@ void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   speech::SpeechRecognitionClientBrowserInterface::RegisterProfilePrefs(registry);
   RegisterWelmSearchEnginesProfilePrefs(registry);
   RegisterOmbrevanProfilePrefs(registry);
+  // The page-translation switch follows the platform's translate switch.
+  translate::TranslatePrefs::RegisterProfilePrefs(registry);
   welm_captions::RegisterPageTranslationProfilePrefs(registry);
   welm_adblock::RegisterAdsSettingsProfilePrefs(registry);
 }

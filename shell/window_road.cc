@@ -4,7 +4,11 @@
 #include <memory>
 #include <utility>
 
+#include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/time/time.h"
+#include "chrome/browser/translate/chrome_translate_client.h"
 #include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_navigator.h"
@@ -12,6 +16,8 @@
 #include "chrome/browser/ui/browser_window/public/browser_window_features.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/toasts/toast_controller.h"
+#include "chrome/browser/ui/toolbar/app_menu_model.h"
+#include "chrome/browser/ui/translate/translate_bubble_model.h"
 #include "chrome/browser/ui/views/frame/browser_view.h"
 #include "chrome/browser/ui/views/frame/browser_window_factory.h"
 #include "chrome/browser/ui/views/profiles/avatar_toolbar_button.h"
@@ -20,12 +26,16 @@
 #include "chrome/browser/ui/views/toolbar/toolbar_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_history_panel.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
+#include "chrome/browser/ui/views/welm_ombrevan/ombrevan_offer_bubble_view.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/test_utils.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/rect.h"
+#include "ui/views/controls/button/md_text_button.h"
+#include "ui/views/controls/label.h"
 #include "ui/views/view.h"
 #include "ui/views/view_utils.h"
 #include "ui/views/widget/widget.h"
@@ -35,11 +45,19 @@ namespace welm_shell {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: welm_shell window [--history] [--screenshot=FILE.png] [URL...]\n"
+    "usage: welm_shell window [--history] [--screenshot=FILE.png]"
+    " [--page-language=LANG] [URL...]\n"
     "  opens the URLs in a new window (by default a call, a news page and the"
     " call again)\n"
     "  --history             opens the caption history panel\n"
-    "  --screenshot=FILE.png paints the window into FILE.png\n";
+    "  --screenshot=FILE.png paints the window into FILE.png\n"
+    "  --page-language=LANG  each page is reported in LANG once open\n";
+
+constexpr char kPageLanguageSwitch[] = "page-language";
+
+// How long the road waits, at most, for sign-in offers to settle and ask.
+constexpr base::TimeDelta kOfferWaitLimit = base::Seconds(15);
+constexpr base::TimeDelta kOfferPoll = base::Milliseconds(100);
 
 constexpr const char* kDemoUrls[] = {"https://meet.example/standup",
                                      "https://news.example/",
@@ -78,6 +96,86 @@ void OpenUrl(Browser* browser, const GURL& url, std::ostream& out) {
     out << ": not opened";
   }
   out << "\n";
+}
+
+bool AnyOfferPending(TabStripModel* tabs) {
+  for (int i = 0; i < tabs->count(); ++i) {
+    const OmbrevanWebOffer* offer =
+        OmbrevanWebOffer::FromWebContents(tabs->GetWebContentsAt(i));
+    if (offer && (offer->settling() || offer->busy())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Runs the UI, on the real clock, while a tab's sign-in offer waits for its
+// settle timer or its who-am-I answer.
+void WaitForSignInOffers(TabStripModel* tabs, std::ostream& out) {
+  if (!AnyOfferPending(tabs)) {
+    return;
+  }
+  out << "sign-in offer: waiting for the account pages' tab to settle\n";
+  const base::TimeTicks give_up = base::TimeTicks::Now() + kOfferWaitLimit;
+  while (AnyOfferPending(tabs) && base::TimeTicks::Now() < give_up) {
+    base::RunLoop loop;
+    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+        FROM_HERE, loop.QuitClosure(), kOfferPoll);
+    loop.Run();
+  }
+  content::RunAllTasksUntilIdle();
+}
+
+void PrintTranslate(Browser* browser, std::ostream& out) {
+  content::WebContents* const tab =
+      browser->tab_strip_model()->GetActiveWebContents();
+  ChromeTranslateClient* const client =
+      tab ? ChromeTranslateClient::FromWebContents(tab) : nullptr;
+  TranslateBubbleModel* const bubble =
+      client ? client->translate_bubble_model() : nullptr;
+  out << "translate bubble: ";
+  if (!bubble) {
+    out << "none\n";
+  } else {
+    static constexpr const char* kStates[] = {"offer", "translating",
+                                              "translated", "error"};
+    out << kStates[bubble->GetViewState()] << " "
+        << bubble->source_language() << " -> " << bubble->target_language();
+    if (const std::optional<std::u16string> status =
+            bubble->GetStatusMessage()) {
+      out << ": \"" << base::UTF16ToUTF8(*status) << "\"";
+    }
+    out << "\n";
+  }
+
+  // As the menu opens.
+  AppMenuModel menu(browser);
+  menu.Init();
+  const std::optional<size_t> item = menu.GetIndexOfCommandId(IDC_SHOW_TRANSLATE);
+  out << "app menu: ";
+  if (!item) {
+    out << "no translate item\n";
+  } else {
+    out << "\"" << base::UTF16ToUTF8(menu.GetLabelAt(*item)) << "\" ("
+        << (menu.IsEnabledAt(*item) ? "enabled" : "disabled") << ")\n";
+  }
+}
+
+void PrintSignInOffer(BrowserView* browser_view, std::ostream& out) {
+  const OmbrevanOfferBubbleHost* const host =
+      browser_view->ombrevan_offer_bubble_host();
+  const OmbrevanOfferBubbleView* const bubble =
+      host ? host->bubble_view() : nullptr;
+  out << "sign-in offer: ";
+  if (!bubble) {
+    out << "none\n";
+    return;
+  }
+  out << "visible at "
+      << host->bubble_widget()->GetWindowBoundsInScreen().ToString() << ": \""
+      << base::UTF16ToUTF8(bubble->title()->GetText()) << "\" ["
+      << base::UTF16ToUTF8(bubble->ok_button()->GetText()) << "] ["
+      << base::UTF16ToUTF8(bubble->cancel_button()->GetText()) << "]\n";
 }
 
 void PrintWidget(const char* name,
@@ -150,6 +248,8 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
               out);
   PrintWidget("caption pill", captions ? captions->pill_widget() : nullptr,
               out);
+  PrintTranslate(browser, out);
+  PrintSignInOffer(browser_view, out);
 }
 
 // Opens the caption history panel as the pill's history button does.
@@ -225,6 +325,19 @@ int RunWindowRoad(const std::vector<std::string>& args,
     out << "call: tab 0 captures the microphone\n";
   }
   content::RunAllTasksUntilIdle();
+  if (!options.page_language.empty()) {
+    TabStripModel* const tabs = browser->tab_strip_model();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (ChromeTranslateClient* client =
+              ChromeTranslateClient::FromWebContents(tabs->GetWebContentsAt(i))) {
+        client->translate_driver()->OnPageLanguageDetermined(
+            options.page_language);
+      }
+    }
+    out << "page language: " << options.page_language << "\n";
+    content::RunAllTasksUntilIdle();
+  }
+  WaitForSignInOffers(browser->tab_strip_model(), out);
 
   if (options.history) {
     OpenHistory(browser_view, out);
@@ -252,6 +365,7 @@ void RunWindowRoad(const base::CommandLine& command_line,
   WindowRoadOptions options;
   options.screenshot = command_line.GetSwitchValuePath("screenshot");
   options.history = command_line.HasSwitch("history");
+  options.page_language = command_line.GetSwitchValueASCII(kPageLanguageSwitch);
   if (command_line.HasSwitch("screenshot") && options.screenshot.empty()) {
     std::cerr << "welm_shell window: --screenshot needs a file name\n"
               << kUsage;

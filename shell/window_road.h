@@ -3,10 +3,14 @@
 // one as a link the active tab opens in a new foreground tab, so that a page
 // already open switches to its tab with the switch toast), puts the first tab
 // in a call, runs the UI until idle and prints the window: its tabs, the
-// toast, the toolbar's children (the tab well, the account button) and the
-// captions button and pill. With --history it opens the caption history
-// panel; with --screenshot=FILE.png it paints the window with its floating
-// windows into FILE.png. Then closes the window.
+// toast, the toolbar's children (the tab well, the account button), the
+// captions button and pill, the active tab's translate bubble, the app menu's
+// translate item and the sign-in offer's bubble. With a page language, each
+// tab's renderer reports it once the tab is open, as its language detection
+// would; a tab that went through the account pages is given the sign-in
+// offer's settle time before the window is printed. With --history it opens
+// the caption history panel; with --screenshot=FILE.png it paints the window
+// with its floating windows into FILE.png. Then closes the window.
 #ifndef SHELL_WINDOW_ROAD_H_
 #define SHELL_WINDOW_ROAD_H_
 
@@ -27,6 +31,8 @@ struct WindowRoadOptions {
   base::FilePath screenshot;
   // Opens the caption history panel of the pill's tab.
   bool history = false;
+  // The language each page is reported in once open; empty for none.
+  std::string page_language;
 };
 
 // `args`: the URLs to open; none opens the demo's. Prints the window to

@@ -12,10 +12,19 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_split.h"
 #include "chrome/browser/browser_process.h"
+#include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/test/scoped_test_caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/browser/welm_captions/page_translation_service.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_config.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_signin_ui_test_util.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
+#include "components/keyed_service/profile_keyed_service_factory.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+#include "components/prefs/testing_pref_store.h"
+#include "components/translate/core/browser/translate_prefs.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gmock/gmock.h"
@@ -42,10 +51,30 @@ class WindowRoadTest : public ombrevan_test::BrowserWithProfilesTest {
             ->testing_local_state()
             ->registry());
     caption_models_.emplace();
+    OmbrevanWebOffer::ClearOfferedThisRunForTesting();
   }
   ~WindowRoadTest() override {
+    if (translating_profile_) {
+      ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(
+          translating_profile_.get());
+      translating_profile_.reset();
+    }
     caption_models_.reset();
     env_.RunUntilIdle();
+  }
+
+  // A profile with the browser's translation preferences as well.
+  Profile* MakeTranslatingProfile() {
+    auto registry = base::MakeRefCounted<PrefRegistrySimple>();
+    RegisterOmbrevanProfilePrefs(registry.get());
+    translate::TranslatePrefs::RegisterProfilePrefs(registry.get());
+    welm_captions::RegisterPageTranslationProfilePrefs(registry.get());
+    auto prefs = std::make_unique<PrefService>(
+        registry, base::MakeRefCounted<TestingPrefStore>(),
+        base::MakeRefCounted<TestingPrefStore>());
+    translating_profile_ = std::make_unique<Profile>(
+        base::FilePath(), std::move(prefs), factory_.GetSafeWeakWrapper());
+    return translating_profile_.get();
   }
 
   // Runs the road; the lines it printed.
@@ -65,6 +94,7 @@ class WindowRoadTest : public ombrevan_test::BrowserWithProfilesTest {
 
  private:
   std::optional<ScopedTestCaptionModelStore> caption_models_;
+  std::unique_ptr<Profile> translating_profile_;
 };
 
 TEST_F(WindowRoadTest, DemoSwitchesToTheOpenTabAndShowsTheAdditions) {
@@ -95,6 +125,11 @@ TEST_F(WindowRoadTest, DemoSwitchesToTheOpenTabAndShowsTheAdditions) {
       // corner of the contents (which start below the toolbar, at y 74).
       "captions button: visible at 1234,762 30x22",
       "caption pill: none",
+      // No page language was reported, and this profile has no translation
+      // preferences.
+      "translate bubble: none",
+      "app menu: no translate item",
+      "sign-in offer: none",
       "window closed",
   };
   EXPECT_EQ(lines, expected);
@@ -185,6 +220,47 @@ TEST_F(WindowRoadTest, BadUrlOpensNoWindow) {
               HasSubstr("welm_shell window: not a valid URL: \"not a url\""));
   EXPECT_THAT(err_.str(), HasSubstr("usage: welm_shell window"));
   EXPECT_TRUE(BrowserList::GetInstance()->empty());
+}
+
+TEST_F(WindowRoadTest, APageInAnIndicLanguageIsOfferedAndTheMenuCanTranslate) {
+  Profile* profile = MakeTranslatingProfile();
+  WindowRoadOptions hindi;
+  hindi.page_language = "hi";
+  WindowRoadOptions french;
+  french.page_language = "fr";
+  std::vector<std::string> lines =
+      Run({"https://news.example.in/"}, profile, 0, hindi);
+  EXPECT_THAT(lines, Contains("page language: hi"));
+  EXPECT_THAT(lines, Contains("translate bubble: offer hi -> en"));
+  EXPECT_THAT(lines, Contains("app menu: \"Translate\u2026\" (enabled)"));
+
+  // A language the device does not translate: no offer, and the menu item
+  // cannot translate it.
+  lines = Run({"https://news.example.fr/"}, profile, 0, french);
+  EXPECT_THAT(lines, Contains("translate bubble: none"));
+  EXPECT_THAT(lines, Contains("app menu: \"Translate\u2026\" (disabled)"));
+
+  // Page translation switched off: neither.
+  profile->GetPrefs()->SetBoolean(welm_captions::kPageTranslationEnabledPref,
+                                  false);
+  lines = Run({"https://news.example.in/"}, profile, 0, hindi);
+  EXPECT_THAT(lines, Contains("translate bubble: none"));
+  EXPECT_THAT(lines, Contains("app menu: no translate item"));
+}
+
+TEST_F(WindowRoadTest, TheAccountPagesLeadToTheSignInOffer) {
+  factory_.AddResponse(
+      "https://accounts.ombrevan.com/sessions/whoami",
+      R"({"identity":{"id":"id-1","traits":{"name":"Ada"}}})");
+  const std::vector<std::string> lines =
+      Run({"https://accounts.ombrevan.com/settings"}, MakeProfile(), 0);
+  EXPECT_THAT(lines, Contains("sign-in offer: waiting for the account pages' "
+                              "tab to settle"));
+  // Hanging from the location bar (at 368,34 in the toolbar row, 40 high).
+  EXPECT_THAT(lines,
+              Contains(testing::StartsWith("sign-in offer: visible at 368,74 ")));
+  EXPECT_THAT(lines, Contains(testing::EndsWith(
+                         ": \"Sign in to Welm as Ada?\" [Sign in] [No thanks]")));
 }
 
 }  // namespace

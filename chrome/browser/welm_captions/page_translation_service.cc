@@ -17,6 +17,11 @@ void RegisterPageTranslationProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(kPageTranslationEnabledPref, true);
 }
 
+PageTranslationPageData::PageTranslationPageData(content::Page& page)
+    : content::PageUserData<PageTranslationPageData>(page) {}
+
+PageTranslationPageData::~PageTranslationPageData() = default;
+
 PageTranslationService::PageTranslationService(
     content::WebContents* web_contents,
     CaptionModelStore* store)
@@ -92,7 +97,8 @@ void PageTranslationService::ClearPendingPair() {
 void PageTranslationService::OnTranslationStarted(const std::string& source,
                                                   const std::string& target) {
   controller_.SetActivePair(source, target);
-  page_key_ = PagePairKey(source, target);
+  PageTranslationPageData::GetOrCreateForPage(web_contents()->GetPrimaryPage())
+      ->set_pair_key(PagePairKey(source, target));
 }
 
 bool PageTranslationService::WarmUp(const std::string& source,
@@ -103,13 +109,13 @@ bool PageTranslationService::WarmUp(const std::string& source,
 
 void PageTranslationService::OnTranslationReverted() {
   controller_.Cancel();
-  page_key_.clear();
+  PageTranslationPageData::DeleteForPage(web_contents()->GetPrimaryPage());
 }
 
 void PageTranslationService::RevertPageTranslation() {
   ClearPendingPair();
   controller_.Cancel();
-  page_key_.clear();
+  PageTranslationPageData::DeleteForPage(web_contents()->GetPrimaryPage());
   if (ChromeTranslateClient* client =
           ChromeTranslateClient::FromWebContents(web_contents())) {
     client->GetTranslateManager()->RevertTranslation();
@@ -144,10 +150,10 @@ void PageTranslationService::OnVisibilityChanged(
 
 void PageTranslationService::PrimaryPageChanged(content::Page& page) {
   ClearPendingPair();
-  // The stand-in tab keeps no pages for the back-forward cache, so a new
-  // primary page never has a key of its own.
-  page_key_.clear();
-  controller_.OnPrimaryPageChanged(page_key_);
+  // A page restored from the back-forward cache brings its key back.
+  const PageTranslationPageData* data =
+      PageTranslationPageData::GetForPage(page);
+  controller_.OnPrimaryPageChanged(data ? data->pair_key() : std::string());
 }
 
 void PageTranslationService::OnModelPackChanged(int32_t pack_id) {

@@ -21,6 +21,7 @@
 #include "base/sequence_checker.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/page_translation_controller.h"
+#include "content/public/browser/page_user_data.h"
 #include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_contents_user_data.h"
@@ -44,6 +45,25 @@ enum PageTranslationDecision : int {
   kPageTranslationReady = 0,
   kPageTranslationPending = 1,
   kPageTranslationNotHandled = 2,
+};
+
+// The active pair key of the translation started on a page. User data of the
+// page, so a page restored from the back-forward cache brings its key back.
+class PageTranslationPageData
+    : public content::PageUserData<PageTranslationPageData> {
+ public:
+  PageTranslationPageData(const PageTranslationPageData&) = delete;
+  PageTranslationPageData& operator=(const PageTranslationPageData&) = delete;
+  ~PageTranslationPageData() override;
+
+  const std::string& pair_key() const { return pair_key_; }
+  void set_pair_key(std::string key) { pair_key_ = std::move(key); }
+
+ private:
+  friend class content::PageUserData<PageTranslationPageData>;
+  explicit PageTranslationPageData(content::Page& page);
+
+  std::string pair_key_;
 };
 
 class PageTranslationService
@@ -130,8 +150,6 @@ class PageTranslationService
   base::ScopedObservation<CaptionModelStore, CaptionModelStore::Observer>
       store_observation_{this};
   content::Visibility visibility_ = content::Visibility::VISIBLE;
-  // The active pair key of the translation started on the primary page.
-  std::string page_key_;
   PageTranslationController controller_;
 
   base::WeakPtrFactory<PageTranslationService> weak_factory_{this};

@@ -10,6 +10,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/profiles/profile.h"
@@ -80,6 +81,7 @@ class FakeTranslator : public media::mojom::WelmCaptionTranslator {
 
 class RecordingDriver : public translate::TranslateDriver {
  public:
+  const GURL* GetLastCommittedURLPtr() override { return &url; }
   void TranslatePage(int,
                      const std::string&,
                      const std::string& source,
@@ -88,6 +90,7 @@ class RecordingDriver : public translate::TranslateDriver {
   }
   void RevertTranslation(int) override { ++reverts; }
 
+  GURL url{"https://example.in/"};
   std::vector<std::string> translated;
   int reverts = 0;
 };
@@ -257,6 +260,25 @@ TEST_F(PageTranslationServiceTest, HiddenTabAndNewPage) {
   EXPECT_EQ(SendBatch({"c"}), Translations(1));
 }
 
+TEST_F(PageTranslationServiceTest, APageBackFromTheCacheKeepsItsPair) {
+  SetUpTab({1}, false);
+  client()->GetTranslateManager()->TranslatePage("hi", "en", false);
+  ASSERT_EQ(SendBatch({"a"}), (Translations{"en:a"}));
+  contents_->NavigatePrimaryPage(GURL("https://example.in/next"));
+  ASSERT_FALSE(service()->IsActivePair("hi", "en"));
+
+  contents_->GetController().GoBack();
+  EXPECT_TRUE(service()->IsActivePair("hi", "en"));
+  EXPECT_EQ(SendBatch({"b"}), (Translations{"en:b"}));
+
+  // Reverted there, the page keeps no pair for the next return.
+  service()->RevertPageTranslation();
+  contents_->GetController().GoForward();
+  contents_->GetController().GoBack();
+  EXPECT_FALSE(service()->IsActivePair("hi", "en"));
+  EXPECT_EQ(SendBatch({"c"}), Translations(1));
+}
+
 TEST_F(PageTranslationServiceTest, TranslatorLostAnswersNullsAndRebinds) {
   SetUpTab({1}, false);
   client()->GetTranslateManager()->TranslatePage("hi", "en", false);
@@ -284,6 +306,13 @@ TEST_F(PageTranslationServiceTest, FailedDownloadShowsTheErrorStep) {
   EXPECT_EQ(service()->pending_bytes(), 238881923 + 282652652);
   ASSERT_TRUE(client()->bubble());
   EXPECT_EQ(client()->bubble()->step, translate::TRANSLATE_STEP_TRANSLATING);
+  // The bubble tells how much is coming, in whole megabytes.
+  TranslateBubbleModel* bubble = client()->translate_bubble_model();
+  ASSERT_TRUE(bubble);
+  const std::optional<std::u16string> message = bubble->GetStatusMessage();
+  ASSERT_TRUE(message);
+  EXPECT_NE(message->find(u"521 MB"), std::u16string::npos)
+      << base::UTF16ToUTF8(*message);
 
   // Another pair, automatically, meanwhile: refused; the first stays pending.
   EXPECT_FALSE(client()->StartPageTranslation("bn", "en", false));
@@ -297,6 +326,7 @@ TEST_F(PageTranslationServiceTest, FailedDownloadShowsTheErrorStep) {
             translate::TRANSLATE_STEP_TRANSLATE_ERROR);
   EXPECT_EQ(client()->bubble()->error_type,
             translate::TranslateErrors::NETWORK);
+  EXPECT_FALSE(bubble->GetStatusMessage());
   EXPECT_TRUE(driver_.translated.empty());
 }
 
@@ -319,7 +349,9 @@ TEST_F(PageTranslationServiceTest, RevertFromTheBubble) {
   SetUpTab({1}, false);
   client()->GetTranslateManager()->TranslatePage("hi", "en", false);
   base::RunLoop().RunUntilIdle();
-  service()->RevertPageTranslation();
+  // The bubble's show-original goes through the service.
+  ASSERT_TRUE(client()->translate_bubble_model());
+  client()->translate_bubble_model()->RevertTranslation();
   EXPECT_EQ(driver_.reverts, 1);
   EXPECT_FALSE(service()->IsActivePair("hi", "en"));
   EXPECT_EQ(client()->GetTranslateManager()->current_language(), "hi");

@@ -14,6 +14,7 @@ inline constexpr gfx::VectorIcon kLiveCaptionOffIcon("live_caption_off");
 inline constexpr gfx::VectorIcon kSettingsIcon("settings");
 inline constexpr gfx::VectorIcon kContentCopyIcon("content_copy");
 inline constexpr gfx::VectorIcon kAccountCircleIcon("account_circle");
+inline constexpr gfx::VectorIcon kTranslateIcon("translate");
 
 }  // namespace vector_icons
 

@@ -1,13 +1,16 @@
 // Stand-in for the platform's ChromeTranslateClient: the browser's translate
-// client of one tab (a tab helper), owning its translate manager and showing
-// the translate bubble. Its Welm operations are defined in
-// chrome/browser/resources. UI thread.
+// client of one tab (a tab helper), owning its translate manager, its driver
+// (the link to the page's translate agent) and the translate bubble's model.
+// Its Welm operations are defined in chrome/browser/resources. UI thread.
 #ifndef CHROME_BROWSER_TRANSLATE_CHROME_TRANSLATE_CLIENT_H_
 #define CHROME_BROWSER_TRANSLATE_CHROME_TRANSLATE_CLIENT_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "chrome/browser/ui/translate/translate_bubble_model.h"
+#include "components/translate/content/browser/content_translate_driver.h"
 #include "components/translate/core/browser/translate_client.h"
 #include "components/translate/core/browser/translate_manager.h"
 #include "content/public/browser/web_contents_user_data.h"
@@ -32,14 +35,22 @@ class ChromeTranslateClient
   translate::TranslateManager* GetTranslateManager() {
     return &translate_manager_;
   }
-  // The renderer side; the stand-in browser (or a test) sets it.
+  translate::ContentTranslateDriver* translate_driver() {
+    return &translate_driver_;
+  }
+  // Replaces the link to the page's agent (a test's stand-in renderer).
   void set_translate_driver(translate::TranslateDriver* driver) {
     driver_ = driver;
   }
   const std::optional<BubbleState>& bubble() const { return bubble_; }
+  // The bubble's model once the bubble has been shown.
+  TranslateBubbleModel* translate_bubble_model() {
+    return bubble_model_.get();
+  }
 
   // translate::TranslateClient:
   translate::TranslateDriver* GetTranslateDriver() override { return driver_; }
+  std::unique_ptr<translate::TranslatePrefs> GetTranslatePrefs() override;
   bool ShowTranslateUI(translate::TranslateStep step,
                        const std::string& source_language,
                        const std::string& target_language,
@@ -62,8 +73,10 @@ class ChromeTranslateClient
   content::WebContents* web_contents() { return &GetWebContents(); }
 
   translate::TranslateManager translate_manager_{this};
-  translate::TranslateDriver* driver_ = nullptr;
+  translate::ContentTranslateDriver translate_driver_;
+  translate::TranslateDriver* driver_ = &translate_driver_;
   std::optional<BubbleState> bubble_;
+  std::unique_ptr<TranslateBubbleModel> bubble_model_;
 };
 
 #endif  // CHROME_BROWSER_TRANSLATE_CHROME_TRANSLATE_CLIENT_H_

@@ -43,14 +43,17 @@ GURL UrlToLoad(const NavigateParams& params) {
 
 content::WebContents* InsertNewTab(NavigateParams* params, bool foreground) {
   TabStripModel* tabs = params->browser->tab_strip_model();
+  // As on the platform, the new tab loads its URL once its attachments
+  // watch it.
   auto contents = std::make_unique<content::WebContents>(
-      params->browser->profile(), UrlToLoad(*params));
+      params->browser->profile(), GURL());
   TabHelpers::AttachTabHelpers(contents.get());
   content::WebContents* raw = contents.get();
   tabs->InsertWebContentsAt(
       params->tabstrip_index < 0 ? tabs->count() : params->tabstrip_index,
       std::move(contents),
       foreground ? TabStripModel::ADD_ACTIVE : TabStripModel::ADD_NONE);
+  raw->NavigatePrimaryPage(UrlToLoad(*params));
   return raw;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/no_destructor.h"
 #include "content/public/browser/back_forward_cache.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -28,7 +29,10 @@ GlobalRenderFrameHostId NextMainFrameId() {
 
 WebContents::WebContents(BrowserContext* browser_context, const GURL& url)
     : browser_context_(browser_context), session_id_(NextSessionId()) {
-  controller_.CommitNewEntry(std::make_unique<NavigationEntry>(url));
+  // A tab made without a URL has only its initial empty page, no entry.
+  if (!url.is_empty()) {
+    controller_.CommitNewEntry(std::make_unique<NavigationEntry>(url));
+  }
   primary_page_ = MakePage(url);
 }
 
@@ -39,7 +43,9 @@ std::unique_ptr<Page> WebContents::MakePage(const GURL& url) {
 }
 
 const GURL& WebContents::GetVisibleURL() const {
-  return controller_.GetLastCommittedEntry()->GetVirtualURL();
+  static const base::NoDestructor<GURL> kEmpty;
+  const NavigationEntry* entry = controller_.GetLastCommittedEntry();
+  return entry ? entry->GetVirtualURL() : *kEmpty;
 }
 
 // static

@@ -40,6 +40,8 @@ class WebContents {
     virtual ~Data() = default;
   };
 
+  // A tab showing `url` as its first committed entry; with an empty URL, a
+  // new tab that has committed nothing yet.
   WebContents(BrowserContext* browser_context, const GURL& url);
   WebContents(const WebContents&) = delete;
   WebContents& operator=(const WebContents&) = delete;

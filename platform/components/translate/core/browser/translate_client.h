@@ -4,6 +4,7 @@
 #ifndef COMPONENTS_TRANSLATE_CORE_BROWSER_TRANSLATE_CLIENT_H_
 #define COMPONENTS_TRANSLATE_CORE_BROWSER_TRANSLATE_CLIENT_H_
 
+#include <memory>
 #include <string>
 
 #include "components/translate/core/browser/translate_step.h"
@@ -12,12 +13,15 @@
 namespace translate {
 
 class TranslateDriver;
+class TranslatePrefs;
 
 class TranslateClient {
  public:
   virtual ~TranslateClient() = default;
 
   virtual TranslateDriver* GetTranslateDriver() = 0;
+  // The tab's profile's translate preferences; null without a profile.
+  virtual std::unique_ptr<TranslatePrefs> GetTranslatePrefs() = 0;
   // Shows the translate bubble at `step`; false when it could not be shown.
   virtual bool ShowTranslateUI(TranslateStep step,
                                const std::string& source_language,

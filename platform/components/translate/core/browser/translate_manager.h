@@ -1,6 +1,8 @@
 // Stand-in for the platform's translate::TranslateManager: the per-tab
-// decision about a page's translation, the translate-page request and the
-// revert, with Welm's hooks into the page-translation service. UI thread.
+// decision about a page's translation once its language is known (offer,
+// translate at once, or neither), whether the menu may translate it, the
+// translate-page request and the revert, with Welm's hooks into the
+// page-translation service. UI thread.
 #ifndef COMPONENTS_TRANSLATE_CORE_BROWSER_TRANSLATE_MANAGER_H_
 #define COMPONENTS_TRANSLATE_CORE_BROWSER_TRANSLATE_MANAGER_H_
 
@@ -31,6 +33,18 @@ class TranslateManager {
   static std::string AdjustTargetLanguage(const std::string& source,
                                           const std::string& target);
 
+  // The decision once the page's language is known: `page_lang` is the
+  // language detected in the page.
+  void InitiateTranslation(const std::string& page_lang);
+  // Whether the page can be translated from the menu; `menu_logging` records
+  // the answer.
+  bool CanManuallyTranslate(bool menu_logging = false);
+  // The translate UI as the menu's command opens it: after translation its
+  // after-translate step, else the offer.
+  void ShowTranslateUI(bool triggered_from_menu);
+  // The target the manager would translate the current page into.
+  std::string GetTargetLanguage();
+
   void TranslatePage(
       const std::string& source_lang,
       const std::string& target_lang,
@@ -38,7 +52,9 @@ class TranslateManager {
       TranslationType translation_type = kTranslationTypeUnknown);
   void RevertTranslation();
 
-  // The page's current language; set to the target by a translation.
+  // The page's own language, and its current one (the target once
+  // translated).
+  const std::string& source_language() const { return source_language_; }
   const std::string& current_language() const { return current_language_; }
   void set_source_language(const std::string& language) {
     source_language_ = current_language_ = language;
