@@ -15,6 +15,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/location.h"
 #include "base/run_loop.h"
 #include "base/task/sequenced_task_runner.h"
@@ -31,15 +32,18 @@
 #include "chrome/browser/ui/browser_navigator.h"
 #include "chrome/browser/ui/browser_navigator_params.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/toolbar/app_menu_model.h"
 #include "chrome/browser/ui/views/frame/browser_view.h"
 #include "chrome/browser/ui/views/frame/browser_window_factory.h"
 #include "chrome/browser/ui/views/toolbar/toolbar_view.h"
+#include "chrome/browser/ui/views/welm_ombrevan/ombrevan_offer_bubble_view.h"
 #include "chrome/browser/welm_adblock/welm_adblock_ads_settings.h"
 #include "chrome/browser/welm_adblock/welm_adblock_service.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
 #include "chrome/browser/welm_captions/page_translation_service.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_config.h"
+#include "chrome/browser/welm_ombrevan/ombrevan_offer_bubble.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_redirect_throttle.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
 #include "chrome/browser/welm_shell_additions/welm_app_updates.h"
@@ -310,6 +314,74 @@ std::vector<Row> Rows() {
          return ChromeTranslateClient::FromWebContents(window.tab(0))
                     ? ""
                     : "a tab has no translate client";
+       }},
+      {"translate_manager_initiate_translation",
+       [](Profile* profile) -> std::string {
+         Window window(profile, GURL("https://news.example.in/"));
+         ChromeTranslateClient* client =
+             ChromeTranslateClient::FromWebContents(window.tab(0));
+         // A French page has no pair on the device; a Hindi one does.
+         client->translate_driver()->OnPageLanguageDetermined("fr");
+         if (client->bubble()) {
+           return "a page the device cannot translate was offered";
+         }
+         client->translate_driver()->OnPageLanguageDetermined("hi");
+         if (!client->bubble() ||
+             client->bubble()->step !=
+                 translate::TRANSLATE_STEP_BEFORE_TRANSLATE ||
+             client->bubble()->target_language != "en") {
+           return "a Hindi page was not offered for English";
+         }
+         return welm_captions::PageTranslationService::FromWebContents(
+                    window.tab(0))
+                    ? ""
+                    : "the offer did not ask the page-translation service";
+       }},
+      {"translate_manager_manual_translation",
+       [](Profile* profile) -> std::string {
+         Window window(profile, GURL("https://news.example.in/"));
+         translate::TranslateManager* manager =
+             ChromeTranslateClient::FromWebContents(window.tab(0))
+                 ->GetTranslateManager();
+         manager->InitiateTranslation("fr");
+         if (manager->CanManuallyTranslate()) {
+           return "the menu may translate a page the device cannot";
+         }
+         manager->InitiateTranslation("hi");
+         return manager->CanManuallyTranslate()
+                    ? ""
+                    : "the menu may not translate a Hindi page";
+       }},
+      {"app_menu_translate_command",
+       [](Profile* profile) -> std::string {
+         Window window(profile, GURL("https://news.example.in/"));
+         PrefService* prefs = profile->GetPrefs();
+         AppMenuModel menu(window.browser());
+         menu.Init();
+         if (!menu.GetIndexOfCommandId(IDC_SHOW_TRANSLATE)) {
+           return "the app menu has no translate item";
+         }
+         prefs->SetBoolean(welm_captions::kPageTranslationEnabledPref, false);
+         const bool follows = !menu.GetIndexOfCommandId(IDC_SHOW_TRANSLATE);
+         prefs->ClearPref(welm_captions::kPageTranslationEnabledPref);
+         return follows ? ""
+                        : "the translate item stays with page translation off";
+       }},
+      {"browser_view_sign_in_offer_window",
+       [](Profile* profile) -> std::string {
+         Window window(profile, GURL("https://news.example/"));
+         OmbrevanOfferBubbleHost* host =
+             window.view->ombrevan_offer_bubble_host();
+         if (!host ||
+             OmbrevanOfferBubbleWindow::FromTab(window.tab(0)) != host) {
+           return "the window is not its tabs' offer window";
+         }
+         if (!ShowOmbrevanOfferBubble(window.tab(0), u"Ada", base::DoNothing(),
+                                      base::DoNothing()) ||
+             !host->bubble_widget() || !host->bubble_widget()->IsVisible()) {
+           return "the window shows no offer bubble";
+         }
+         return "";
        }},
       {"frame_binders",
        [](Profile* profile) -> std::string {

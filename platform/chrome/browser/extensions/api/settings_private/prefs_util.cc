@@ -3,6 +3,7 @@
 #include "base/no_destructor.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/component_updater/welm_widevine_opt_in.h"
+#include "chrome/browser/welm_captions/page_translation_service.h"
 #include "chrome/browser/profiles/profile.h"
 #include "components/prefs/pref_service.h"
 
@@ -55,6 +56,7 @@ const PrefsUtil::TypedPrefMap& PrefsUtil::GetAllowlistedKeys() {
     // The platform's own entries are not part of the stand-in.
     // Welm.
     map[component_updater::kWelmWidevineEnabledPref] = PrefType::kBoolean;
+    map[welm_captions::kPageTranslationEnabledPref] = PrefType::kBoolean;
     return map;
   }());
   return *keys;

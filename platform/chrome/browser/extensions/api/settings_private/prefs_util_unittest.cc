@@ -7,6 +7,7 @@
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/component_updater/welm_widevine_opt_in.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/welm_captions/page_translation_service.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/testing_pref_service.h"
@@ -24,6 +25,7 @@ class PrefsUtilTest : public testing::Test {
         browser_process_.testing_local_state()->registry());
     auto prefs = std::make_unique<TestingPrefServiceSimple>();
     prefs->registry()->RegisterBooleanPref(kProfileOnlyPref, false);
+    welm_captions::RegisterPageTranslationProfilePrefs(prefs->registry());
     profile_ =
         std::make_unique<Profile>(base::FilePath(), std::move(prefs), nullptr);
     g_browser_process = &browser_process_;
@@ -48,6 +50,24 @@ TEST_F(PrefsUtilTest, WidevineSettingIsABooleanOfLocalState) {
             PrefsUtil::SetPrefResult::SUCCESS);
   EXPECT_TRUE(browser_process_.local_state()->GetBoolean(
       component_updater::kWelmWidevineEnabledPref));
+}
+
+TEST_F(PrefsUtilTest, PageTranslationSwitchIsABooleanOfTheProfile) {
+  PrefsUtil util(profile_.get());
+  std::optional<base::Value::Dict> pref =
+      util.GetPref(welm_captions::kPageTranslationEnabledPref);
+  ASSERT_TRUE(pref);
+  EXPECT_EQ(*pref->FindString("type"), "BOOLEAN");
+  EXPECT_EQ(pref->FindBool("value"), true);
+
+  EXPECT_EQ(util.SetPref(welm_captions::kPageTranslationEnabledPref,
+                         base::Value(1)),
+            PrefsUtil::SetPrefResult::PREF_TYPE_MISMATCH);
+  EXPECT_EQ(util.SetPref(welm_captions::kPageTranslationEnabledPref,
+                         base::Value(false)),
+            PrefsUtil::SetPrefResult::SUCCESS);
+  EXPECT_FALSE(profile_->GetPrefs()->GetBoolean(
+      welm_captions::kPageTranslationEnabledPref));
 }
 
 TEST_F(PrefsUtilTest, RefusesWhatThePageMayNotChange) {
