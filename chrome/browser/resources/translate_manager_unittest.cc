@@ -201,6 +201,8 @@ TEST(TranslateManagerTest, InitiateTranslationOffersOnlyPairsOnTheDevice) {
     EXPECT_EQ(client.starts, c.started ? std::vector<std::string>{c.started}
                                        : std::vector<std::string>());
     EXPECT_EQ(manager.source_language(), c.page_lang);
+    // The process's script holder answers its request before the next case.
+    task_environment.RunUntilIdle();
   }
 }
 
@@ -238,6 +240,7 @@ TEST(TranslateManagerTest, TranslatePageTestsTheUrlBeforeAskingTheClient) {
   client.url = GURL("https://example.in/");
   manager.TranslatePage("hi", "en", true);
   EXPECT_EQ(client.starts, std::vector<std::string>{"hi>en user"});
+  task_environment.RunUntilIdle();
 }
 
 }  // namespace
