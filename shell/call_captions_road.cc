@@ -23,6 +23,7 @@
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "chrome/renderer/media/chrome_speech_recognition_client.h"
 #include "chrome/services/speech/speech_recognition_service_main.h"
+#include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/captions_engine_road.h"
 #include "content/public/browser/web_contents.h"
 #include "media/mojo/mojom/speech_recognition_service.mojom.h"
@@ -271,8 +272,7 @@ class CallCaptionsRun : public welm_captions::CallCaptionsTabHelper::Observer {
 };
 
 bool IsKnownRequest(const std::string& request) {
-  return request == "auto" || request == "hi" || request == "ta" ||
-         request == "bn";
+  return request == "auto" || welm_captions::IsIndicCaptionLanguage(request);
 }
 
 }  // namespace

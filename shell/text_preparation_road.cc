@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/strings/utf_string_conversions.h"
+#include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/indic_detokenizer.h"
 #include "components/welm_captions/indic_text_normalizer.h"
 #include "components/welm_captions/indic_tokenizer.h"
@@ -15,19 +16,6 @@
 
 namespace welm_shell {
 namespace {
-
-int IndicIndex(const std::string& language) {
-  if (language == "hi") {
-    return 0;
-  }
-  if (language == "ta") {
-    return 1;
-  }
-  if (language == "bn") {
-    return 2;
-  }
-  return -1;
-}
 
 void PrintStep(const char* step, const std::string& text) {
   std::printf("  %-22s %s\n", step, text.c_str());
@@ -47,7 +35,7 @@ void RunTextPreparationRoad(const base::CommandLine& command_line,
     return;
   }
   const std::string& text = args[0];
-  const int index = IndicIndex(language);
+  const int index = welm_captions::IndicLanguageIndex(language).value_or(-1);
   if (index < 0 && language != "en") {
     std::fprintf(stderr, "welm_shell prepare: unsupported language \"%s\"\n", language.c_str());
     std::move(done).Run(2);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/spoken_language_id.h"
 
 namespace welm_captions {
@@ -11,19 +12,6 @@ namespace {
 
 constexpr size_t kTapChunk = 1600;  // 0.1 s.
 constexpr std::string_view kAutoPrefix = "auto:";
-
-std::optional<int32_t> LanguageIndex(std::string_view code) {
-  if (code == "hi") {
-    return 0;
-  }
-  if (code == "ta") {
-    return 1;
-  }
-  if (code == "bn") {
-    return 2;
-  }
-  return std::nullopt;
-}
 
 std::string_view BeforeDash(std::string_view request) {
   return request.substr(0, request.find('-'));
@@ -37,7 +25,7 @@ bool IsValidCaptionLanguageRequest(std::string_view request) {
     return true;
   }
   const std::string_view language = BeforeDash(request);
-  return LanguageIndex(language).has_value() || LanguageKind(language) == 2;
+  return IsIndicCaptionLanguage(language) || LanguageKind(language) == 2;
 }
 
 CaptionEngineHost::CaptionEngineHost(base::FilePath runtime_library_path,
@@ -138,7 +126,7 @@ void CaptionEngineHost::Settle(const LanguageDecision& decision) {
         return;
       }
       // "ur" has no recogniser of its own and is recognised as Hindi.
-      recognizer->set_language_index(LanguageIndex(language).value_or(0));
+      recognizer->set_language_index(IndicLanguageIndex(language).value_or(0));
       recognizer_ = std::move(recognizer);
       state_ = State::kRecognising;
       recognizer_->Feed(speech.data(), speech.size(), 1, 16000, on_result_);
@@ -175,7 +163,7 @@ void CaptionEngineHost::AdoptGuess(const std::string& language) {
     SendToTap(detector_->speech_buffer());
     return;
   }
-  const std::optional<int32_t> index = LanguageIndex(language);
+  const std::optional<int> index = IndicLanguageIndex(language);
   if (kind != 1 || !index) {
     return;
   }
@@ -238,7 +226,7 @@ void CaptionEngineHost::SetLanguage(const std::string& request) {
     return;
   }
   const std::string_view language = BeforeDash(request);
-  if (std::optional<int32_t> index = LanguageIndex(language)) {
+  if (std::optional<int> index = IndicLanguageIndex(language)) {
     if (!recognizer_) {
       recognizer_ = CreateRecognizer();
       if (!recognizer_) {

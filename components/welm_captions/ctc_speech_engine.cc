@@ -7,6 +7,7 @@
 #include "base/check.h"
 #include "base/json/json_reader.h"
 #include "base/logging.h"
+#include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/log_mel_front_end.h"
 #include "components/welm_captions/model_pack_reader.h"
 #include "components/welm_captions/ort_runtime.h"
@@ -15,7 +16,6 @@ namespace welm_captions {
 
 namespace {
 
-constexpr const char* kLanguageCodes[] = {"hi", "ta", "bn"};
 constexpr std::string_view kWordStart = "\u2581";
 
 constexpr size_t kMaxJsonDepth = 200;
@@ -89,7 +89,8 @@ std::string CtcSpeechEngine::Recognize(const float* samples,
                                        int64_t count,
                                        int language_index) {
   CHECK(language_index >= 0 && language_index <= 2);
-  auto it = languages_.find(kLanguageCodes[language_index]);
+  auto it =
+      languages_.find(std::string(kIndicCaptionLanguages[language_index]));
   if (it == languages_.end()) {
     if (languages_.size() != 1) {
       return std::string();

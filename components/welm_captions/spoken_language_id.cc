@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/model_pack_reader.h"
 #include "components/welm_captions/ort_runtime.h"
 #include "components/welm_captions/silero_vad.h"
@@ -140,7 +141,7 @@ std::optional<LanguageDecision> LateDecision(
     return std::nullopt;
   }
   std::string language = best->first;
-  if (probability < 0.9 && !IsOneOf(language, {"hi", "ta", "bn"})) {
+  if (probability < 0.9 && !IsIndicCaptionLanguage(language)) {
     for (const LanguageGroup& group : Groups()) {
       if (std::find(group.members.begin(), group.members.end(), language) ==
           group.members.end()) {

@@ -6,6 +6,7 @@
 #include "base/json/json_reader.h"
 #include "base/logging.h"
 #include "base/memory/ptr_util.h"
+#include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/model_pack_reader.h"
 #include "components/welm_captions/ort_runtime.h"
 #include "sentencepiece_processor.h"
@@ -33,10 +34,6 @@ constexpr IndicLanguage kIndicLanguages[] = {
 
 constexpr const char* kCaptionLanguageTags[] = {"hin_Deva", "tam_Taml",
                                                 "ben_Beng"};
-
-bool IsCaptionLanguage(std::string_view code) {
-  return code == "hi" || code == "ta" || code == "bn";
-}
 
 // The vocabulary files are large; this reads the one form they take (a flat
 // object of int32 values) in one pass, without a generic JSON tree.
@@ -374,12 +371,11 @@ std::vector<int> DirectionsForCaption(std::string_view source,
   if (target_index == 0 || source.size() != 2) {
     return {};
   }
-  if (IsCaptionLanguage(source)) {
+  if (IsIndicCaptionLanguage(source)) {
     if (target_index == 1) {
       return {kStepIndicToEnglish};
     }
-    const int own = source == "hi" ? 2 : source == "ta" ? 3 : 4;
-    if (target_index == own) {
+    if (target_index == CaptionTargetIndex(source)) {
       return {};
     }
     return {kStepIndicToEnglish, kStepEnglishToIndic};

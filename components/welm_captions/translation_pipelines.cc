@@ -8,6 +8,7 @@
 #include "base/strings/string_util.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/scoped_blocking_call.h"
+#include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/indic_detokenizer.h"
 #include "components/welm_captions/indic_text_normalizer.h"
 #include "components/welm_captions/indic_tokenizer.h"
@@ -28,30 +29,9 @@ bool IsBlank(std::string_view text) {
   return base::TrimWhitespaceASCII(text, base::TRIM_ALL).empty();
 }
 
-// Caption language index of "hi", "ta", "bn"; -1 otherwise.
+// Indic language index of a code; -1 for any other code.
 int CaptionLanguageIndex(std::string_view code) {
-  if (code == "hi") {
-    return 0;
-  }
-  if (code == "ta") {
-    return 1;
-  }
-  if (code == "bn") {
-    return 2;
-  }
-  return -1;
-}
-
-// Target index of a page target code; -1 for any other code.
-int PageTargetIndex(std::string_view code) {
-  if (code.empty()) {
-    return 0;
-  }
-  if (code == "en") {
-    return 1;
-  }
-  const int caption = CaptionLanguageIndex(code);
-  return caption < 0 ? -1 : caption + 2;
+  return IndicLanguageIndex(code).value_or(-1);
 }
 
 std::optional<std::string> Translate(const TranslationModel& model,
@@ -179,7 +159,7 @@ std::optional<std::string> TranslatePageText(TranslationEngine& engine,
   if (IsBlank(text) || DirectionsForPair(source, target).empty()) {
     return std::string();
   }
-  const int target_index = PageTargetIndex(target);
+  const int target_index = CaptionTargetIndex(target).value_or(-1);
   if (target_index >= 0 &&
       (CaptionLanguageIndex(source) >= 0 || source == "en" || source == "es")) {
     return TranslateText(engine, text, source, target_index);

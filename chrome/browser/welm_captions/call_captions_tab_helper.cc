@@ -14,6 +14,7 @@
 #include "chrome/browser/welm_captions/apple_speech_library.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/spoken_language_id.h"
 #include "content/browser/media/media_web_contents_observer.h"
 #include "content/public/browser/page.h"
@@ -44,20 +45,9 @@ namespace {
 constexpr base::TimeDelta kMediaMinAudible = base::Microseconds(500'000);
 constexpr base::TimeDelta kMediaMaxSilence = base::Microseconds(2'999'999);
 
-constexpr const char* kIndicCodes[] = {"hi", "ta", "bn"};
-
 CallCaptionsTabHelper*& CaptioningTab() {
   static CallCaptionsTabHelper* captioning_tab = nullptr;
   return captioning_tab;
-}
-
-std::optional<int32_t> IndicIndexOf(const std::string& language) {
-  for (int32_t i = 0; i < 3; ++i) {
-    if (language == kIndicCodes[i]) {
-      return i;
-    }
-  }
-  return std::nullopt;
 }
 
 std::string RectText(const std::optional<gfx::Rect>& rect) {
@@ -290,7 +280,7 @@ void CallCaptionsTabHelper::SetDeclaredLanguage(const std::string& language) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   history_.ClearGuessMark();
   const bool replay = !EffectiveShowIn().empty();
-  if (std::optional<int32_t> index = IndicIndexOf(language)) {
+  if (std::optional<int> index = IndicLanguageIndex(language)) {
     indic_index_ = *index;
   }
   RefreshMacSpeechAvailable();
@@ -565,7 +555,7 @@ void CallCaptionsTabHelper::OnLanguageIdentified(const std::string& language,
       }
       if (language_state_.route == CallLanguageState::kRouteOwnRecognizer) {
         if (std::optional<int32_t> index =
-                IndicIndexOf(language_state_.language)) {
+                IndicLanguageIndex(language_state_.language)) {
           indic_index_ = *index;
         }
         if (routing_) {
@@ -583,7 +573,7 @@ void CallCaptionsTabHelper::OnLanguageIdentified(const std::string& language,
   }
   VLOG(1) << "Welm captions: captioning on a guess, \"" << language_state_.guess
           << "\"";
-  if (std::optional<int32_t> index = IndicIndexOf(language_state_.guess)) {
+  if (std::optional<int> index = IndicLanguageIndex(language_state_.guess)) {
     indic_index_ = *index;
   }
   if (routing_) {
@@ -647,7 +637,7 @@ void CallCaptionsTabHelper::OnCaptionResult(const std::string& text,
              LanguageKind(language_state_.guess) == 2) {
     source = language_state_.guess;
   } else {
-    source = kIndicCodes[indic_index_];
+    source = kIndicCaptionLanguages[indic_index_];
   }
   if (routing_) {
     routing_->Push(is_final, text, source, entry_id);

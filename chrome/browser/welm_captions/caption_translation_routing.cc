@@ -13,22 +13,13 @@
 #include "chrome/browser/welm_captions/apple_translate.h"
 #include "chrome/browser/welm_captions/call_language_state.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "components/welm_captions/caption_languages.h"
 #include "content/public/browser/web_contents.h"
 
 namespace welm_captions {
 namespace {
 
-constexpr const char* kIndicCodes[] = {"hi", "ta", "bn"};
 constexpr char kEnglish[] = "en";
-
-bool IsIndic(const std::string& language) {
-  for (const char* code : kIndicCodes) {
-    if (language == code) {
-      return true;
-    }
-  }
-  return false;
-}
 
 PrefService* LocalState() {
   return g_browser_process ? g_browser_process->local_state() : nullptr;
@@ -67,7 +58,7 @@ std::string CaptionTranslationRouting::EffectiveShowIn() {
   }
   std::string value = GetCaptionShowIn(LocalState(), run_only_);
   const int32_t index = controller_->indic_index();
-  if (index >= 0 && index < 3 && value == kIndicCodes[index]) {
+  if (index >= 0 && index < 3 && value == kIndicCaptionLanguages[index]) {
     return std::string();
   }
   return value;
@@ -144,7 +135,7 @@ void CaptionTranslationRouting::PumpTranslation() {
   const std::string target =
       controller_->translation_on() ? translate_to : std::string();
 
-  if (IsIndic(item->source)) {
+  if (IsIndicCaptionLanguage(item->source)) {
     translator_->Render(
         item->text, item->source, EffectiveShowIn(), target,
         base::BindOnce(&CaptionTranslationRouting::OnTranslated,

@@ -9,12 +9,12 @@
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "components/welm_captions/caption_languages.h"
 
 namespace welm_captions {
 
 namespace {
 
-constexpr const char* kIndicLanguages[] = {"hi", "ta", "bn"};
 constexpr const char* kOsLanguages[] = {"en", "es", "fr", "de", "it",
                                         "pt", "ja", "ko", "zh", "yue"};
 
@@ -121,8 +121,8 @@ void SetCaptionTranslateTo(PrefService* local_state,
 }
 
 std::vector<std::string> CaptionLanguageList(bool with_os_languages) {
-  std::vector<std::string> list(std::begin(kIndicLanguages),
-                                std::end(kIndicLanguages));
+  std::vector<std::string> list(kIndicCaptionLanguages.begin(),
+                                kIndicCaptionLanguages.end());
   if (with_os_languages) {
     list.insert(list.end(), std::begin(kOsLanguages), std::end(kOsLanguages));
   }

@@ -13,6 +13,7 @@
 #include "base/task/bind_post_task.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
+#include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/latin_transliterator.h"
 #include "components/welm_captions/script_converter.h"
 #include "components/welm_captions/translation_engine.h"
@@ -56,36 +57,6 @@ class TranslationEngineAdapter : public WelmPageTranslator::Engine {
  private:
   const std::unique_ptr<welm_captions::TranslationEngine> engine_;
 };
-
-// The caption language index of an Indic code, -1 for English, none for any
-// other code.
-std::optional<int> CaptionLanguageIndex(const std::string& code) {
-  if (code == "en") {
-    return -1;
-  }
-  if (code == "hi") {
-    return 0;
-  }
-  if (code == "ta") {
-    return 1;
-  }
-  if (code == "bn") {
-    return 2;
-  }
-  return std::nullopt;
-}
-
-// 0 none, 1 "en", 2 "hi", 3 "ta", 4 "bn".
-std::optional<int> TargetIndex(const std::string& target) {
-  if (target.empty()) {
-    return 0;
-  }
-  const std::optional<int> index = CaptionLanguageIndex(target);
-  if (!index) {
-    return std::nullopt;
-  }
-  return *index + 2;
-}
 
 const char* OrDash(const std::string& value) {
   return value.empty() ? "-" : value.c_str();
@@ -243,12 +214,13 @@ WelmCaptionTranslator::RenderResult WelmCaptionTranslator::RenderOnPageSequence(
     const std::string& target,
     WelmPageTranslator* page_translator) {
   RenderResult result;
-  const std::optional<int> language = CaptionLanguageIndex(source);
-  if (!language) {
+  const bool english = source == "en";
+  const std::optional<int> language = welm_captions::IndicLanguageIndex(source);
+  if (!language && !english) {
     return result;
   }
-  const bool english = *language < 0;
-  const std::optional<int> target_index = TargetIndex(target);
+  const std::optional<int> target_index =
+      welm_captions::CaptionTargetIndex(target);
 
   if (script.empty()) {
     result.shown = text;
@@ -257,8 +229,8 @@ WelmCaptionTranslator::RenderResult WelmCaptionTranslator::RenderOnPageSequence(
   } else if (script == "latn") {
     result.shown = base::UTF16ToUTF8(
         welm_captions::LatinTransliterator(base::UTF8ToUTF16(text), *language));
-  } else if (std::optional<int> script_index = CaptionLanguageIndex(script);
-             script_index && *script_index >= 0) {
+  } else if (std::optional<int> script_index =
+                 welm_captions::IndicLanguageIndex(script)) {
     result.shown = base::UTF16ToUTF8(welm_captions::ConvertCaptionScript(
         base::UTF8ToUTF16(text), *language, *script_index));
   } else {

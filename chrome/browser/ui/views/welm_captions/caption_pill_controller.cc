@@ -24,6 +24,7 @@
 #include "chrome/browser/welm_captions/call_language_state.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
 #include "components/prefs/pref_service.h"
+#include "components/welm_captions/caption_languages.h"
 #include "content/public/browser/web_contents.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/ui_base_types.h"
@@ -92,11 +93,8 @@ std::u16string IndicLanguageName(int32_t indic_index) {
 }
 
 std::u16string DisplayName(const std::string& code) {
-  static constexpr const char* kIndicCodes[] = {"hi", "ta", "bn"};
-  for (int32_t i = 0; i < 3; ++i) {
-    if (code == kIndicCodes[i]) {
-      return IndicLanguageName(i);
-    }
+  if (std::optional<int> index = IndicLanguageIndex(code)) {
+    return IndicLanguageName(*index);
   }
   const char* locale =
       g_browser_process ? g_browser_process->GetApplicationLocale() : nullptr;
