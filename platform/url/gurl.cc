@@ -7,31 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "url/url_canon.h"
 #include "url/url_constants.h"
 
 namespace {
-
-struct SchemeInfo {
-  std::string_view scheme;
-  int default_port;
-};
-
-// Schemes parsed with an authority; file has no default port and may have an
-// empty host.
-constexpr SchemeInfo kStandardSchemes[] = {
-    {url::kHttpScheme, 80}, {url::kHttpsScheme, 443},
-    {url::kWsScheme, 80},   {url::kWssScheme, 443},
-    {url::kFtpScheme, 21},  {url::kFileScheme, url::PORT_UNSPECIFIED},
-};
-
-const SchemeInfo* FindStandardScheme(std::string_view scheme) {
-  for (const SchemeInfo& info : kStandardSchemes) {
-    if (info.scheme == scheme) {
-      return &info;
-    }
-  }
-  return nullptr;
-}
 
 std::string ToLowerASCII(std::string_view s) {
   std::string out(s);
@@ -151,12 +130,40 @@ GURL& GURL::operator=(GURL&&) noexcept = default;
 GURL::~GURL() = default;
 
 void GURL::Parse(std::string_view input) {
-  if (!ParseComponents(input)) {
+  std::optional<std::string> scheme = url::ExtractScheme(input);
+  bool ok = false;
+  if (scheme && url::SpecialSchemeDefaultPort(*scheme)) {
+    std::optional<url::SpecialURL> special =
+        url::ParseSpecialURL(input, nullptr);
+    ok = special.has_value();
+    if (ok) {
+      AdoptSpecial(std::move(*special));
+    }
+  } else {
+    ok = ParseComponents(input);
+  }
+  if (!ok) {
     *this = GURL();
     spec_ = std::string(input);
   }
 }
 
+void GURL::AdoptSpecial(url::SpecialURL special) {
+  scheme_ = std::move(special.scheme);
+  username_ = std::move(special.username);
+  password_ = std::move(special.password);
+  host_ = std::move(special.host);
+  host_is_ip_ = special.host_is_ip;
+  port_ = std::move(special.port);
+  path_ = std::move(special.path);
+  query_ = std::move(special.query);
+  ref_ = std::move(special.ref);
+  has_authority_ = true;
+  is_valid_ = true;
+  spec_ = Assemble();
+}
+
+// URLs of other schemes keep the generic RFC 3986 reading.
 bool GURL::ParseComponents(std::string_view input) {
   ParsedUri parsed;
   if (!parsed.Parse(Prepare(input)) || !RangeSet(parsed.get()->scheme)) {
@@ -167,12 +174,8 @@ bool GURL::ParseComponents(std::string_view input) {
     return false;
   }
   scheme_ = ToLowerASCII(RangeText(uri->scheme));
-  const SchemeInfo* standard = FindStandardScheme(scheme_);
   has_authority_ =
       RangeSet(uri->hostText) || uri->hostData.ip4 || uri->hostData.ip6;
-  if (standard && !has_authority_) {
-    return false;
-  }
 
   std::string user_info = RangeText(uri->userInfo);
   size_t colon = user_info.find(':');
@@ -192,9 +195,6 @@ bool GURL::ParseComponents(std::string_view input) {
   if (host_.find('%') != std::string::npos) {
     return false;
   }
-  if (standard && host_.empty() && scheme_ != url::kFileScheme) {
-    return false;
-  }
 
   port_ = RangeText(uri->portText);
   if (!port_.empty()) {
@@ -206,9 +206,6 @@ bool GURL::ParseComponents(std::string_view input) {
       return false;
     }
     port_ = std::to_string(port);
-    if (standard && port == standard->default_port) {
-      port_.clear();
-    }
   }
 
   std::string path;
@@ -221,8 +218,7 @@ bool GURL::ParseComponents(std::string_view input) {
     path += RangeText(segment->text);
     first = false;
   }
-  if (path.empty() && (has_authority_ || uri->absolutePath) &&
-      (standard || uri->absolutePath)) {
+  if (path.empty() && uri->absolutePath) {
     path.push_back('/');
   }
   path_ = std::move(path);
@@ -255,6 +251,12 @@ std::string GURL::Assemble() const {
       out.push_back(':');
       out.append(port_);
     }
+  }
+  // Without an authority, a path that starts with "//" would read back as
+  // one; "/." keeps it a path.
+  if (!has_authority_ && path_.size() >= 2 && path_[0] == '/' &&
+      path_[1] == '/') {
+    out.append("/.");
   }
   out.append(path_);
   if (query_) {
@@ -292,8 +294,8 @@ int GURL::EffectiveIntPort() const {
   if (port != url::PORT_UNSPECIFIED || !is_valid_) {
     return port;
   }
-  const SchemeInfo* standard = FindStandardScheme(scheme_);
-  return standard ? standard->default_port : url::PORT_UNSPECIFIED;
+  return url::SpecialSchemeDefaultPort(scheme_).value_or(
+      url::PORT_UNSPECIFIED);
 }
 
 bool GURL::SchemeIs(std::string_view lower_ascii_scheme) const {
@@ -317,7 +319,7 @@ bool GURL::SchemeIsCryptographic() const {
 }
 
 bool GURL::IsStandard() const {
-  return is_valid_ && FindStandardScheme(scheme_);
+  return is_valid_ && url::SpecialSchemeDefaultPort(scheme_).has_value();
 }
 
 bool GURL::DomainIs(std::string_view canonical_domain) const {
@@ -343,6 +345,27 @@ bool GURL::DomainIs(std::string_view canonical_domain) const {
 GURL GURL::Resolve(std::string_view relative) const {
   if (!is_valid_) {
     return GURL();
+  }
+  std::optional<std::string> scheme = url::ExtractScheme(relative);
+  bool special_scheme = scheme && url::SpecialSchemeDefaultPort(*scheme);
+  if (IsStandard() && (!scheme || special_scheme)) {
+    url::SpecialURL base;
+    base.scheme = scheme_;
+    base.username = username_;
+    base.password = password_;
+    base.host = host_;
+    base.host_is_ip = host_is_ip_;
+    base.port = port_;
+    base.path = path_;
+    base.query = query_;
+    base.ref = ref_;
+    std::optional<url::SpecialURL> resolved =
+        url::ParseSpecialURL(relative, &base);
+    GURL out;
+    if (resolved) {
+      out.AdoptSpecial(std::move(*resolved));
+    }
+    return out;
   }
   ParsedUri base;
   ParsedUri reference;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "url/url_canon.h"
+
 // An immutable URL. Parsing canonicalises it: scheme and host in lower case,
 // dot segments removed, the scheme's default port dropped, an empty path of a
 // URL with a host written as "/". A URL that does not parse is invalid and
@@ -135,6 +137,7 @@ class GURL {
 
  private:
   void Parse(std::string_view input);
+  void AdoptSpecial(url::SpecialURL special);
   bool ParseComponents(std::string_view input);
   std::string Assemble() const;
 
