@@ -2,6 +2,7 @@
 # model, and the translation pipelines with the parallel batch runner.
 welm_component(welm_captions_translation
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/page_batch_rule.cc
     ${CMAKE_CURRENT_LIST_DIR}/translation_decoding.cc
     ${CMAKE_CURRENT_LIST_DIR}/translation_engine.cc
     ${CMAKE_CURRENT_LIST_DIR}/translation_pipelines.cc

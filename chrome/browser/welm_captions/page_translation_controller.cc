@@ -11,40 +11,11 @@
 
 namespace welm_captions {
 
-namespace {
-
-size_t CodePointLength(std::string_view text) {
-  return static_cast<size_t>(std::count_if(
-      text.begin(), text.end(),
-      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-}  // namespace
-
 std::string PagePairKey(std::string_view source, std::string_view target) {
   std::string key(source);
   key += '>';
   key += target;
   return key;
-}
-
-size_t PageChunkSize(const std::vector<std::string>& texts, size_t begin) {
-  size_t count = 0;
-  size_t total = 0;
-  size_t index = begin;
-  for (; index < texts.size(); ++index) {
-    const size_t length = CodePointLength(texts[index]);
-    if (length > kPageChunkMaxTextLength) {
-      continue;
-    }
-    if (count > 0 && (count >= kPageChunkMaxTexts ||
-                      total + length > kPageChunkMaxTotalLength)) {
-      break;
-    }
-    ++count;
-    total += length;
-  }
-  return index - begin;
 }
 
 PageTranslationController::Batch::Batch() = default;

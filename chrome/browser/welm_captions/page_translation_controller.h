@@ -21,6 +21,7 @@
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
+#include "components/welm_captions/page_batch_rule.h"
 
 namespace welm_captions {
 
@@ -40,16 +41,8 @@ inline constexpr int kPageBatchMaxBusyRetries = 2;
 inline constexpr base::TimeDelta kPageTranslationIdleRelease =
     base::Seconds(180);
 
-// The chunk rule's limits, in code points.
-inline constexpr size_t kPageChunkMaxTextLength = 4000;
-inline constexpr size_t kPageChunkMaxTexts = 16;
-inline constexpr size_t kPageChunkMaxTotalLength = 2000;
-
 // "hi>en" for Hindi to English.
 std::string PagePairKey(std::string_view source, std::string_view target);
-
-// The number of leading `texts` that one translator call translates.
-size_t PageChunkSize(const std::vector<std::string>& texts, size_t begin = 0);
 
 class PageTranslationController {
  public:

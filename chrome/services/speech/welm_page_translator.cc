@@ -5,6 +5,7 @@
 
 #include "base/location.h"
 #include "base/strings/string_util.h"
+#include "components/welm_captions/page_batch_rule.h"
 #include "components/welm_captions/translation_engine.h"
 
 namespace speech {
@@ -13,36 +14,13 @@ namespace {
 
 using Entries = std::vector<std::optional<std::string>>;
 
-bool IsContinuationByte(unsigned char c) {
-  return c >= 0x80 && c <= 0xBF;
-}
-
-size_t CodePointCount(std::string_view text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) {
-        return !IsContinuationByte(static_cast<unsigned char>(c));
-      }));
-}
-
-// The texts of one batch: the first texts that fit the batch bounds, each
-// longer than the per-text bound skipped; all others absent.
+// The texts of one batch, taken by the page batch rule; all others absent.
 Entries SelectBatchTexts(const std::vector<std::string>& texts) {
   Entries selection(texts.size());
-  size_t accepted = 0;
-  size_t total = 0;
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const size_t size = CodePointCount(texts[i]);
-    if (size > WelmPageTranslator::kMaxTextCodePoints) {
-      continue;
-    }
-    if (accepted > 0 &&
-        (accepted >= WelmPageTranslator::kMaxBatchTexts ||
-         total + size > WelmPageTranslator::kMaxBatchCodePoints)) {
-      break;
-    }
-    ++accepted;
-    total += size;
-    selection[i] = texts[i];
+  std::vector<size_t> taken;
+  welm_captions::PageChunkSize(texts, 0, &taken);
+  for (size_t index : taken) {
+    selection[index] = texts[index];
   }
   return selection;
 }
@@ -69,8 +47,8 @@ std::vector<Piece> SplitIntoPieces(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    if (!IsContinuationByte(static_cast<unsigned char>(c))) {
-      ++count;
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++count;  // A code point starts here.
     }
     if (c == '\n') {
       cut(++i, true);

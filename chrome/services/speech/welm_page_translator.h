@@ -70,11 +70,6 @@ class WelmPageTranslator {
 
   static constexpr base::TimeDelta kIdleTimeout = base::Seconds(180);
 
-  // Batch bounds: at most this many texts and (after the first) this many code
-  // points in all; longer texts are never translated here.
-  static constexpr size_t kMaxBatchTexts = 16;
-  static constexpr size_t kMaxBatchCodePoints = 2000;
-  static constexpr size_t kMaxTextCodePoints = 4000;
   // A piece this long is cut at the next space or comma.
   static constexpr size_t kLongPieceCodePoints = 201;
 
