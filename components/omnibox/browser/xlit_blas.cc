@@ -70,6 +70,8 @@ namespace avx2 {
 #define XLIT_TARGET __attribute__((target("avx2,fma,f16c")))
 using Vec = __m256;
 constexpr size_t kLanes = 8;
+constexpr size_t kRegisters = 16;
+constexpr size_t kOutputs[] = {0, 8, 4, 3, 3, 2, 2, 1, 1};
 
 XLIT_TARGET inline Vec Zero() {
   return _mm256_setzero_ps();
@@ -109,6 +111,8 @@ namespace avx512 {
 #define XLIT_TARGET __attribute__((target("avx512f,fma,f16c")))
 using Vec = __m512;
 constexpr size_t kLanes = 16;
+constexpr size_t kRegisters = 32;
+constexpr size_t kOutputs[] = {0, 8, 4, 3, 3, 3, 3, 2, 2};
 
 XLIT_TARGET inline Vec Zero() {
   return _mm512_setzero_ps();
