@@ -1199,6 +1199,10 @@ void CaptionPillController::ClearLines() {
 void CaptionPillController::RelayoutPill() {
   if (pill_view_) {
     pill_view_->InvalidateLayout();
+    // The box reports its new size only to the pill, which passes it on to
+    // no one: the window must follow, or a longer caption or a new
+    // translation line is cut off at the bottom.
+    PlacePill();
   }
 }
 

@@ -369,6 +369,29 @@ TEST_F(CaptionPillControllerTest, HistoryPanelNarrowsThePillArea) {
   EXPECT_FALSE(PillShown());
 }
 
+TEST_F(CaptionPillControllerTest, PillWindowGrowsWithItsCaption) {
+  content::WebContents* tab = StartWithCaptionedTab();
+  Helper(tab)->SetDeclaredLanguage("hi");
+  controller_->ToggleTranslation();
+  ASSERT_TRUE(Helper(tab)->translation_on());
+  Helper(tab)->NotifyCaptionText(true, "namaste");
+  const int one_line =
+      controller_->pill_widget()->GetWindowBoundsInScreen().height();
+
+  // A translation line under the caption, then a caption too long for one
+  // line: the window takes the pill's whole height each time.
+  Helper(tab)->NotifyCaptionRendered(true, "", "hello", false);
+  EXPECT_GT(controller_->pill_widget()->GetWindowBoundsInScreen().height(),
+            one_line);
+  EXPECT_EQ(controller_->pill_widget()->GetWindowBoundsInScreen().size(),
+            pill()->GetPreferredSize());
+  Helper(tab)->NotifyCaptionText(
+      true, std::string(40, 'a') + " " + std::string(40, 'b') + " " +
+                std::string(40, 'c') + " " + std::string(40, 'd'));
+  EXPECT_EQ(controller_->pill_widget()->GetWindowBoundsInScreen().size(),
+            pill()->GetPreferredSize());
+}
+
 // The window's picture holds the caption windows over the page: the pill's
 // translucent box blended over it, and the history panel along the right.
 TEST_F(CaptionPillControllerTest, WindowPictureShowsThePillAndThePanel) {
