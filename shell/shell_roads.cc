@@ -46,8 +46,8 @@ const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO
 const std::vector<std::string> kOmniboxDemo = {
     "--xlit-dir=" WELM_DEMO_XLIT_DIR, "--accept-languages=en-US,hi", "namaste"};
 const std::vector<std::string> kSettingsDemo = {};
-const std::vector<std::string> kWindowDemo = {"--history",
-                                              "--screenshot=" WELM_DEMO_WINDOW_PNG};
+const std::vector<std::string> kWindowDemo = {
+    "--history", "--screenshot=" WELM_DEMO_WINDOW_PNG, "--page-language=hi"};
 const std::vector<std::string> kTabsDemo = {"--open-anyway", "https://example.com/a",
                                             "https://example.com/b#part"};
 
@@ -151,7 +151,7 @@ const std::vector<Road>& Roads() {
        &RunTabsRoad, &kTabsDemo},
       {"translate", "--from=LANG --to=LANG [--models-dir=DIR] TEXT  translate on the device",
        &RunTranslateRoad, &kTranslateDemo},
-      {"window", "[--history] [--screenshot=FILE.png] [URL...]  a browser window: its tabs, toast, toolbar, captions button and pill; its picture",
+      {"window", "[--history] [--screenshot=FILE.png] [--page-language=LANG] [URL...]  a browser window: its tabs, toast, toolbar, captions button and pill, translate bubble, app menu item and sign-in offer; its picture",
        &RunWindowRoad, &kWindowDemo},
       {"xlit", "[--lang=hi] [--xlit-dir=DIR] WORD...  transliterate Latin-letter words",
        &RunXlitRoad, &kXlitDemo},
