@@ -41,10 +41,6 @@ class VideoRectHook final
 
 namespace {
 
-// Eligibility windows of media that has stopped being audible.
-constexpr base::TimeDelta kMediaMinAudible = base::Microseconds(500'000);
-constexpr base::TimeDelta kMediaMaxSilence = base::Microseconds(2'999'999);
-
 CallCaptionsTabHelper*& CaptioningTab() {
   static CallCaptionsTabHelper* captioning_tab = nullptr;
   return captioning_tab;
@@ -133,16 +129,8 @@ content::WebContents* CallCaptionsTabHelper::tab() const {
 void CallCaptionsTabHelper::SetEnabled(bool enable) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const bool was = enabled_;
-  const base::TimeTicks now = base::TimeTicks::Now();
-  const std::optional<base::TimeTicks> audible_since =
-      media_table_.audible_since();
-  const std::optional<base::TimeTicks> silent_since =
-      media_table_.silent_since();
-  const bool media_active =
-      audible_since &&
-      (!silent_since || now - *silent_since <= kMediaMaxSilence) &&
-      now - *audible_since >= kMediaMinAudible;
-  const bool eligible = in_call_ || audible_ || media_active;
+  const bool eligible = in_call_ || audible_ ||
+                        media_table_.IsMediaActive(base::TimeTicks::Now());
 
   if (enable && !was && eligible) {
     CallCaptionsTabHelper* previous = CaptioningTab();
