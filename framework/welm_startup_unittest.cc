@@ -224,7 +224,8 @@ std::vector<Row> Rows() {
          if (!RunUntil([service] { return service->HasEngine(); })) {
            return "the ad-block service loaded no engine";
          }
-         return "";
+         return service->list_updater() ? ""
+                                        : "the first load started no list updater";
        }},
       {"app_controller_update_framework",
        [](Profile*) -> std::string {

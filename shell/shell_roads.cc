@@ -11,6 +11,7 @@
 #include "base/memory/raw_ptr.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab_shell_command.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_shell_command.h"
+#include "shell/adblock_lists_road.h"
 #include "shell/adblock_road.h"
 #include "shell/call_captions_road.h"
 #include "shell/captions_engine_road.h"
@@ -131,6 +132,9 @@ const std::vector<Road>& Roads() {
        "check URL [--source=URL] [--type=T] [--bundle=FILE] [--list=FILE]... | check "
        "--requests=FILE  ad-block decisions with the filters that made them",
        &RunAdblockRoad, &kAdblockDemo},
+      {"adblock-lists",
+       "[--welm-adblock-list-server=URL]  the list updater's check at start-up",
+       &RunAdblockListsRoad, nullptr},
       {"call-captions",
        "[--models=DIR] [--request=hi|ta|bn|auto] FILE.wav  live captions of a tab in a call",
        &RunCallCaptionsRoad, &kCallCaptionsDemo},

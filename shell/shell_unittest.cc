@@ -10,6 +10,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "gtest/gtest.h"
+#include "test/test_http_server.h"
 
 namespace {
 
@@ -139,6 +140,41 @@ TEST_F(ShellTest, XlitDirMeansTheSameOnBothRoads) {
                                                           " --accept-languages=en-US,hi namaste");
   EXPECT_EQ(omnibox.exit_code, 0) << omnibox.output;
   EXPECT_NE(omnibox.output.find("\t(transliteration)"), std::string::npos) << omnibox.output;
+}
+
+// The list updater checks a loopback list server at start-up: a newer signed
+// bundle is downloaded and the service answers from it; the next run inside a
+// day sends nothing.
+TEST_F(ShellTest, AdblockListsCheckAgainstALoopbackListServer) {
+  base::ScopedTempDir served;
+  ASSERT_TRUE(served.CreateUniqueTempDir());
+  const base::FilePath lists = served.GetPath().Append("lists/desktop/v1");
+  ASSERT_TRUE(base::CreateDirectory(lists));
+  const base::FilePath download(WELM_ADBLOCK_DOWNLOAD_DIR);
+  ASSERT_TRUE(base::CopyFile(download.Append("lists.json"), lists.Append("latest.json")));
+  ASSERT_TRUE(
+      base::CopyFile(download.Append("lists.zip"), lists.Append("lists-20261219.zip")));
+  std::string key;
+  ASSERT_TRUE(base::ReadFileToString(base::FilePath(WELM_ADBLOCK_SIGNING_KEY_FILE), &key));
+  welm::test::TestHttpServer server;
+  server.ServeFilesFrom(served.GetPath());
+  ASSERT_TRUE(server.Start());
+  const std::string args = "--welm-adblock-list-server=" + server.GetURL("/").spec() +
+                           " --welm-adblock-list-signing-key=" + key + " adblock-lists";
+
+  ShellResult first = RunShell(temp_dir_.GetPath(), args);
+  EXPECT_EQ(first.exit_code, 0) << first.output;
+  EXPECT_NE(first.output.find("new lists downloaded; the service now answers from created "
+                              "20261219"),
+            std::string::npos)
+      << first.output;
+
+  const size_t requests = server.GetRequests().size();
+  ShellResult second = RunShell(temp_dir_.GetPath(), args);
+  EXPECT_EQ(second.exit_code, 0) << second.output;
+  EXPECT_NE(second.output.find("under 24 hours ago, so no request was sent"), std::string::npos)
+      << second.output;
+  EXPECT_EQ(server.GetRequests().size(), requests);
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 welm_component(welm_adblock_updater
   SOURCES welm_adblock_list_updater.cc
   PUBLIC_DEPS base url welm_adblock network_service
-  DEPS chrome_platform net)
+  DEPS chrome_platform net network_change_notifier)
 
 welm_test(welm_adblock_updater_unittests
   SOURCES
     welm_adblock_list_updater_unittest.cc
     test_bundle.cc
   DEPS welm_adblock_updater welm_adblock network_service welm_test_support boringssl
+       network_change_notifier
        PkgConfig::MINIZIP ZLIB::ZLIB)

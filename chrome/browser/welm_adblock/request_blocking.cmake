@@ -14,7 +14,7 @@ welm_component(welm_adblock_blocking
   PUBLIC_DEPS base url content_settings chrome_platform content_public_browser network_service
               mojo
   DEPS welm_adblock adblock_stub_response host_content_settings_map_factory profile_manager
-       keyed_service prefs net)
+       keyed_service prefs net welm_adblock_updater)
 
 welm_test(welm_adblock_blocking_unittests
   SOURCES

@@ -16,6 +16,7 @@
 #include "base/values.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/welm_adblock/filter_list_bundle.h"
+#include "net/base/network_change_notifier.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
@@ -136,9 +137,13 @@ void WelmAdblockUpdater::MaybeCheck() {
                      weak_factory_.GetWeakPtr()));
 }
 
-void WelmAdblockUpdater::SetCheckEndedCallbackForTesting(
+bool WelmAdblockUpdater::IsChecking() const {
+  return checking_;
+}
+
+void WelmAdblockUpdater::SetCheckEndedCallback(
     base::RepeatingClosure callback) {
-  check_ended_for_testing_ = std::move(callback);
+  check_ended_ = std::move(callback);
 }
 
 // static
@@ -285,8 +290,8 @@ void WelmAdblockUpdater::OnSaved(std::string refusal) {
 
 void WelmAdblockUpdater::EndCheck() {
   checking_ = false;
-  if (check_ended_for_testing_) {
-    check_ended_for_testing_.Run();
+  if (check_ended_) {
+    check_ended_.Run();
   }
 }
 
@@ -308,6 +313,7 @@ WelmAdblockUpdater::Config MakeDefaultListUpdaterConfig(
   }
   config.signing_key = GetListSigningKey();
   config.any_profile_blocks_ads = std::move(any_profile_blocks_ads);
+  config.is_offline = base::BindRepeating(&net::NetworkChangeNotifier::IsOffline);
   return config;
 }
 

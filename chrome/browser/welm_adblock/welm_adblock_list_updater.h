@@ -86,8 +86,9 @@ class WelmAdblockUpdater : public WelmAdblockListUpdater {
   // was under 24 hours ago or there is no connection.
   void MaybeCheck();
 
-  // Runs whenever a check ends, however it ends.
-  void SetCheckEndedCallbackForTesting(base::RepeatingClosure callback);
+  // WelmAdblockListUpdater:
+  void SetCheckEndedCallback(base::RepeatingClosure callback) override;
+  bool IsChecking() const override;
 
   static base::Time ReadLastCheck(const base::FilePath& data_dir);
   static void WriteLastCheck(const base::FilePath& data_dir);
@@ -114,13 +115,14 @@ class WelmAdblockUpdater : public WelmAdblockListUpdater {
   base::RepeatingTimer timer_;
   std::unique_ptr<network::SimpleURLLoader> loader_;
   bool checking_ = false;
-  base::RepeatingClosure check_ended_for_testing_;
+  base::RepeatingClosure check_ended_;
   base::WeakPtrFactory<WelmAdblockUpdater> weak_factory_{this};
 };
 
 // The browser's updater settings: the system network context's loader factory,
-// the list-signing key and list server from the command line, and
-// `any_profile_blocks_ads` as the profile gate.
+// the list-signing key and list server from the command line,
+// `any_profile_blocks_ads` as the profile gate and the network change notifier
+// as the connection gate.
 WelmAdblockUpdater::Config MakeDefaultListUpdaterConfig(
     base::RepeatingCallback<bool()> any_profile_blocks_ads);
 

@@ -19,6 +19,7 @@
 #include "chrome/browser/welm_adblock/filter_list_bundle.h"
 #include "chrome/browser/welm_adblock/test_bundle.h"
 #include "gtest/gtest.h"
+#include "net/base/network_change_notifier.h"
 #include "services/network/network_url_loader_factory.h"
 #include "test/test_http_server.h"
 
@@ -136,7 +137,7 @@ class WelmAdblockUpdaterTest : public testing::Test {
         base::BindRepeating([](const std::string* created) { return *created; },
                             &created_),
         base::BindRepeating([](int* count) { ++*count; }, &new_lists_), config);
-    updater_->SetCheckEndedCallbackForTesting(base::BindRepeating(
+    updater_->SetCheckEndedCallback(base::BindRepeating(
         &WelmAdblockUpdaterTest::OnCheckEnded, base::Unretained(this)));
   }
 
@@ -154,7 +155,7 @@ class WelmAdblockUpdaterTest : public testing::Test {
     auto updater = std::make_unique<WelmAdblockUpdater>(
         data_dir_, base::BindRepeating([] { return std::string(kCurrent); }),
         base::BindRepeating([](int* count) { ++*count; }, new_lists), config);
-    updater->SetCheckEndedCallbackForTesting(base::BindRepeating(
+    updater->SetCheckEndedCallback(base::BindRepeating(
         &WelmAdblockUpdaterTest::OnCheckEnded, base::Unretained(this)));
     return updater;
   }
@@ -539,7 +540,7 @@ TEST_F(WelmAdblockUpdaterTest, ServiceLoadsTheDownloadedLists) {
             base::BindRepeating([] { return true; });
         auto updater = std::make_unique<WelmAdblockUpdater>(
             data_dir, std::move(created), std::move(on_new_lists), config);
-        updater->SetCheckEndedCallbackForTesting(base::BindRepeating(
+        updater->SetCheckEndedCallback(base::BindRepeating(
             &WelmAdblockUpdaterTest::OnCheckEnded, base::Unretained(test)));
         return updater;
       },
@@ -554,6 +555,31 @@ TEST_F(WelmAdblockUpdaterTest, ServiceLoadsTheDownloadedLists) {
   EXPECT_EQ(service->active_created(), kNewer);
   EXPECT_TRUE(log_.Contains(logging::LOGGING_WARNING,
                             "lists from download (2026-12-19)"));
+}
+
+// The browser's updater stops for "no connection" only when the platform's
+// notifier says so; without a notifier it cannot tell and goes ahead.
+TEST(WelmAdblockListUpdaterTest, DefaultConfigFollowsTheNetworkChangeNotifier) {
+  const WelmAdblockUpdater::Config config =
+      MakeDefaultListUpdaterConfig(base::BindRepeating([] { return true; }));
+  ASSERT_TRUE(config.is_offline);
+  EXPECT_FALSE(config.is_offline.Run());
+
+  struct Case {
+    net::NetworkChangeNotifier::ConnectionType type;
+    bool offline;
+  };
+  const Case kCases[] = {
+      {net::NetworkChangeNotifier::CONNECTION_NONE, true},
+      {net::NetworkChangeNotifier::CONNECTION_ETHERNET, false},
+      {net::NetworkChangeNotifier::CONNECTION_UNKNOWN, false},
+  };
+  auto notifier = net::test::MockNetworkChangeNotifier::Create();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.type);
+    notifier->SetConnectionType(c.type);
+    EXPECT_EQ(config.is_offline.Run(), c.offline);
+  }
 }
 
 }  // namespace

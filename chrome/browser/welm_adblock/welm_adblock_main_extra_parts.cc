@@ -1,6 +1,8 @@
 #include "chrome/browser/welm_adblock/welm_adblock_main_extra_parts.h"
 
+#include "base/functional/bind.h"
 #include "chrome/browser/welm_adblock/welm_adblock_ads_settings.h"
+#include "chrome/browser/welm_adblock/welm_adblock_list_updater.h"
 #include "chrome/browser/welm_adblock/welm_adblock_service.h"
 
 namespace welm_adblock {
@@ -11,8 +13,10 @@ void WelmAdblockMainExtraParts::PostProfileInit(Profile* profile,
 }
 
 void WelmAdblockMainExtraParts::PostBrowserStart() {
-  // The first call loads the engine (and, after the first load, starts the
-  // list updater); the blocking hooks find it ready.
+  // The updater is known before the first load ends, so that the load starts
+  // it.
+  RegisterWelmAdblockListUpdater(base::BindRepeating(&AnyProfileBlocksAds));
+  // The first call loads the engine; the blocking hooks find it ready.
   WelmAdblockService::GetInstance();
 }
 

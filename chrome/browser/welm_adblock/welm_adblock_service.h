@@ -65,6 +65,9 @@ class WelmAdblockListUpdater {
  public:
   virtual ~WelmAdblockListUpdater() = default;
   virtual void Start() = 0;
+  // Runs whenever a check ends, however it ends; the shell shows checks.
+  virtual void SetCheckEndedCallback(base::RepeatingClosure callback) {}
+  virtual bool IsChecking() const { return false; }
 };
 
 using ListUpdaterFactory =
@@ -139,6 +142,9 @@ class WelmAdblockService {
       std::vector<std::string> ids,
       std::vector<std::string> exceptions,
       base::OnceCallback<void(base::Value::List)> reply);
+
+  // Null until the first successful load has made it.
+  WelmAdblockListUpdater* list_updater() const { return updater_.get(); }
 
   // For the updater only.
   std::string active_created() const;

@@ -24,6 +24,7 @@
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/update_client/no_server_update_client.h"
+#include "net/base/network_change_notifier.h"
 #include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/content_browser_client.h"
 #include "services/network/network_url_loader_factory.h"
@@ -89,6 +90,8 @@ BrowserHooks::~BrowserHooks() = default;
 int RunBrowser(const base::CommandLine& command_line, BrowserHooks hooks, BrowserTask task) {
   base::SingleThreadTaskExecutor ui_executor(base::MessagePumpType::UI);
   base::ThreadPoolInstance::CreateAndStartWithDefaultParams("Browser");
+  const std::unique_ptr<net::NetworkChangeNotifier> network_change_notifier =
+      net::NetworkChangeNotifier::CreateIfNeeded();
   RegisterPathProvider();
 
   base::FilePath user_data_dir = command_line.GetSwitchValuePath(switches::kUserDataDir);
