@@ -10,6 +10,15 @@ function(welm_component name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
+# welm_place_frameworks(TARGET)
+# Lays out the runtime-loaded libraries in the target's Frameworks directory (its own directory
+# here) under the names the framework loads them by: the ONNX Runtime.
+function(welm_place_frameworks target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${WELM_ORT_LIBRARY}
+            $<TARGET_FILE_DIR:${target}>/libonnxruntime.1.31.0.dylib)
+endfunction()
+
 # welm_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
 # One gtest executable; each test case becomes its own ctest entry.
 function(welm_test name)
@@ -17,6 +26,7 @@ function(welm_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${WELM_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} base_test_support GTest::gmock)
+  welm_place_frameworks(${name})
   set(labels ${name})
   list(APPEND labels ${ARG_LABELS})
   gtest_discover_tests(${name}

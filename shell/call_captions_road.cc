@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,21 +20,22 @@
 #include "chrome/browser/speech/speech_utility_process_host.h"
 #include "chrome/browser/ui/tab_helpers.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
+#include "chrome/browser/welm_captions/caption_models_dir.h"
+#include "chrome/browser/welm_captions/captions_prefs.h"
 #include "chrome/renderer/media/chrome_speech_recognition_client.h"
-#include "chrome/services/speech/speech_recognition_service_main.h"
 #include "components/welm_captions/caption_languages.h"
 #include "components/welm_captions/captions_engine_road.h"
 #include "content/public/browser/web_contents.h"
 #include "media/mojo/mojom/speech_recognition_service.mojom.h"
-#include "mojo/public/cpp/bindings/receiver.h"
-#include "mojo/public/cpp/bindings/remote.h"
 
 namespace welm_shell {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: welm_shell call-captions [--models=DIR] [--request=hi|ta|bn|auto] "
-    "FILE.wav\n";
+    "usage: welm_shell call-captions [--request=hi|ta|bn|auto] "
+    "[--show-in=latn|hi|ta|bn] [--translate-to=en|hi|ta|bn] FILE.wav\n"
+    "  the models come from the captions models directory "
+    "(--welm-captions-models-dir-for-testing=DIR names another)\n";
 constexpr char kCallUrl[] = "https://meet.example/";
 // The recogniser says nothing about the end of its work: the road ends once the
 // controller has been quiet this long after the whole recording was sent
@@ -46,69 +46,6 @@ constexpr base::TimeDelta kQuietAfterReports = base::Seconds(2);
 constexpr char16_t kNewStreamLabel[] = u"New audio";
 constexpr char16_t kResumedLabel[] = u"Captions resumed";
 
-// The speech utility process's service over the road's models directory: every
-// message goes to the framework's own service, SetSodaPaths with the models
-// directory in place of the profile's. Lives on the process's main sequence
-// until the browser closes its pipe.
-class SpeechServiceOverModels : public media::mojom::SpeechRecognitionService {
- public:
-  static void Run(
-      const base::FilePath& models_dir,
-      mojo::PendingReceiver<media::mojom::SpeechRecognitionService> receiver,
-      base::OnceClosure on_exit) {
-    new SpeechServiceOverModels(models_dir, std::move(receiver),
-                                std::move(on_exit));
-  }
-
-  // media::mojom::SpeechRecognitionService:
-  void BindSpeechRecognitionContext(
-      mojo::PendingReceiver<media::mojom::SpeechRecognitionContext> context)
-      override {
-    service_->BindSpeechRecognitionContext(std::move(context));
-  }
-  void SetSodaPaths(const base::FilePath& binary_path,
-                    const std::map<std::string, base::FilePath>& config_paths,
-                    const std::string& primary_language_name) override {
-    const std::string language = config_paths.empty()
-                                     ? primary_language_name
-                                     : config_paths.begin()->first;
-    service_->SetSodaPaths(binary_path, {{language, models_dir_}},
-                           primary_language_name);
-  }
-  void SetSodaParams(bool mask_offensive_words) override {
-    service_->SetSodaParams(mask_offensive_words);
-  }
-  void BindWelmCaptionTranslator(
-      mojo::PendingReceiver<media::mojom::WelmCaptionTranslator> receiver)
-      override {
-    service_->BindWelmCaptionTranslator(std::move(receiver));
-  }
-  void BindWelmAudioTapSource(
-      mojo::PendingRemote<media::mojom::WelmAudioTapSource> tap_source)
-      override {
-    service_->BindWelmAudioTapSource(std::move(tap_source));
-  }
-
- private:
-  SpeechServiceOverModels(
-      const base::FilePath& models_dir,
-      mojo::PendingReceiver<media::mojom::SpeechRecognitionService> receiver,
-      base::OnceClosure on_exit)
-      : models_dir_(models_dir), receiver_(this, std::move(receiver)) {
-    speech::RunSpeechRecognitionService(service_.BindNewPipeAndPassReceiver(),
-                                        std::move(on_exit));
-    // The browser closing this pipe closes the framework's service too, which
-    // ends the process.
-    receiver_.set_disconnect_handler(base::BindOnce(
-        [](SpeechServiceOverModels* self) { delete self; }, this));
-  }
-  ~SpeechServiceOverModels() override = default;
-
-  const base::FilePath models_dir_;
-  mojo::Remote<media::mojom::SpeechRecognitionService> service_;
-  mojo::Receiver<media::mojom::SpeechRecognitionService> receiver_;
-};
-
 // One run of the road: a tab in a call with captions on, its live-caption
 // client fed the recording, and the controller's notifications printed. Deletes
 // itself when done.
@@ -117,10 +54,14 @@ class CallCaptionsRun : public welm_captions::CallCaptionsTabHelper::Observer {
   CallCaptionsRun(Profile* profile,
                   welm_captions::WavAudio audio,
                   std::string request,
+                  std::string show_in,
+                  std::string translate_to,
                   base::OnceCallback<void(int)> done)
       : profile_(profile),
         audio_(std::move(audio)),
         request_(std::move(request)),
+        show_in_(std::move(show_in)),
+        translate_to_(std::move(translate_to)),
         done_(std::move(done)) {}
   CallCaptionsRun(const CallCaptionsRun&) = delete;
   CallCaptionsRun& operator=(const CallCaptionsRun&) = delete;
@@ -136,6 +77,14 @@ class CallCaptionsRun : public welm_captions::CallCaptionsTabHelper::Observer {
       controller()->SetAutomaticLanguage(std::string());
     } else {
       controller()->SetDeclaredLanguage(request_);
+    }
+    // As the pill's menus choose them; the choices stay in local state.
+    if (!show_in_.empty()) {
+      controller()->SetShowIn(show_in_);
+    }
+    if (!translate_to_.empty()) {
+      controller()->SetTranslateTo(translate_to_);
+      controller()->set_translation_on(true);
     }
     client_ = std::make_unique<ChromeSpeechRecognitionClient>(
         tab_->GetPrimaryMainFrame());
@@ -162,6 +111,24 @@ class CallCaptionsRun : public welm_captions::CallCaptionsTabHelper::Observer {
                      bool is_final,
                      const std::string& text) override {
     std::printf("%s: %s\n", is_final ? "final" : "draft", text.c_str());
+    std::fflush(stdout);
+    OnReport();
+  }
+  void OnCaptionRendered(content::WebContents*,
+                         bool is_final,
+                         const std::string& shown,
+                         const std::string& translation,
+                         bool translation_failed) override {
+    if (show_in_.empty() && translate_to_.empty()) {
+      return;
+    }
+    std::printf("%s shown: %s\n", is_final ? "final" : "draft", shown.c_str());
+    if (translation_failed) {
+      std::printf("  translation failed\n");
+    } else if (!translate_to_.empty()) {
+      std::printf("  translation (%s): \"%s\"\n", translate_to_.c_str(),
+                  translation.c_str());
+    }
     std::fflush(stdout);
     OnReport();
   }
@@ -243,8 +210,6 @@ class CallCaptionsRun : public welm_captions::CallCaptionsTabHelper::Observer {
     // The client goes first, so that the tab's last captions request reaches no
     // observer.
     client_.reset();
-    speech::SetSpeechRecognitionServiceMain(
-        base::BindRepeating(&speech::RunSpeechRecognitionService));
     base::OnceCallback<void(int)> done = std::move(done_);
     const int result = code != 0 ? code : (failed_ ? 1 : 0);
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
@@ -261,6 +226,8 @@ class CallCaptionsRun : public welm_captions::CallCaptionsTabHelper::Observer {
   const raw_ptr<Profile> profile_;
   const welm_captions::WavAudio audio_;
   const std::string request_;
+  const std::string show_in_;
+  const std::string translate_to_;
   base::OnceCallback<void(int)> done_;
   std::unique_ptr<content::WebContents> tab_;
   std::unique_ptr<ChromeSpeechRecognitionClient> client_;
@@ -284,17 +251,23 @@ void RunCallCaptionsRoad(const base::CommandLine& command_line,
   const std::string request = command_line.HasSwitch("request")
                                   ? command_line.GetSwitchValueASCII("request")
                                   : "auto";
-  if (args.size() != 1 || !IsKnownRequest(request)) {
+  const std::string show_in = command_line.GetSwitchValueASCII("show-in");
+  const std::string translate_to =
+      command_line.GetSwitchValueASCII("translate-to");
+  if (args.size() != 1 || !IsKnownRequest(request) ||
+      (command_line.HasSwitch("show-in") &&
+       (show_in.empty() || !welm_captions::IsValidShowIn(show_in))) ||
+      (command_line.HasSwitch("translate-to") &&
+       !welm_captions::IsValidTranslateTo(translate_to))) {
     std::fprintf(stderr, "%s", kUsage);
     std::move(done).Run(2);
     return;
   }
-  base::FilePath models = command_line.GetSwitchValuePath("models");
-  if (models.empty()) {
-    models = base::FilePath(WELM_DEMO_CAPTIONS_MODELS);
-  }
-  if (!base::DirectoryExists(models)) {
-    std::fprintf(stderr, "welm_shell call-captions: no models directory %s\n",
+  const base::FilePath models = GetCaptionModelsDir();
+  if (models.empty() || !base::DirectoryExists(models)) {
+    std::fprintf(stderr,
+                 "welm_shell call-captions: no captions models directory %s "
+                 "(download the packs with `welm_shell models download`)\n",
                  models.value().c_str());
     std::move(done).Run(1);
     return;
@@ -318,10 +291,8 @@ void RunCallCaptionsRoad(const base::CommandLine& command_line,
               audio->samples.size() / static_cast<double>(audio->channels) /
                   audio->sample_rate,
               audio->sample_rate, audio->channels);
-  // The speech utility processes launched from now on read the road's models.
-  speech::SetSpeechRecognitionServiceMain(
-      base::BindRepeating(&SpeechServiceOverModels::Run, models));
-  (new CallCaptionsRun(profile, std::move(*audio), request, std::move(done)))
+  (new CallCaptionsRun(profile, std::move(*audio), request, show_in,
+                       translate_to, std::move(done)))
       ->Start();
 }
 

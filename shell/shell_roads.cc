@@ -10,6 +10,7 @@
 #include "base/functional/bind.h"
 #include "base/memory/raw_ptr.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab_shell_command.h"
+#include "chrome/browser/welm_captions/caption_models_dir.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_shell_command.h"
 #include "shell/adblock_lists_road.h"
 #include "shell/adblock_road.h"
@@ -136,7 +137,8 @@ const std::vector<Road>& Roads() {
        "[--welm-adblock-list-server=URL]  the list updater's check at start-up",
        &RunAdblockListsRoad, nullptr},
       {"call-captions",
-       "[--models=DIR] [--request=hi|ta|bn|auto] FILE.wav  live captions of a tab in a call",
+       "[--request=hi|ta|bn|auto] [--show-in=S] [--translate-to=L] FILE.wav  live captions of a "
+       "tab in a call",
        &RunCallCaptionsRoad, &kCallCaptionsDemo},
       {"captions-engine",
        "[--models=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
@@ -174,6 +176,12 @@ void RunRoad(const base::CommandLine& command_line,
   }
   const std::string name = args[0];
   if (name == "demo") {
+    // The demo's captions read the generated models unless told otherwise.
+    base::CommandLine* process = base::CommandLine::ForCurrentProcess();
+    if (!process->HasSwitch(kCaptionModelsDirForTestingSwitch)) {
+      process->AppendSwitchPath(kCaptionModelsDirForTestingSwitch,
+                                base::FilePath(WELM_DEMO_CAPTIONS_MODELS));
+    }
     DemoRun::Start(std::make_unique<DemoRun>(profile, std::move(done)));
     return;
   }

@@ -142,6 +142,40 @@ TEST_F(ShellTest, XlitDirMeansTheSameOnBothRoads) {
   EXPECT_NE(omnibox.output.find("\t(transliteration)"), std::string::npos) << omnibox.output;
 }
 
+// Internal pages open under the alias and show it in every display of the
+// window.
+TEST_F(ShellTest, InternalPagesShowTheAlias) {
+  ShellResult tabs = RunShell(temp_dir_.GetPath(), "tabs welm://settings");
+  EXPECT_EQ(tabs.exit_code, 0) << tabs.output;
+  EXPECT_NE(tabs.output.find("welm://settings (loads chrome://settings"), std::string::npos)
+      << tabs.output;
+  EXPECT_NE(tabs.output.find("  [0] welm://settings"), std::string::npos) << tabs.output;
+  EXPECT_EQ(tabs.output.find("] chrome://"), std::string::npos) << tabs.output;
+
+  ShellResult window = RunShell(temp_dir_.GetPath(), "window chrome://history");
+  EXPECT_EQ(window.exit_code, 0) << window.output;
+  EXPECT_NE(window.output.find("omnibox: \"welm://history"), std::string::npos) << window.output;
+  EXPECT_NE(window.output.find("hover card of the active tab: \"welm://history"),
+            std::string::npos)
+      << window.output;
+}
+
+// Captions of a call with their translation, from the generated models.
+TEST_F(ShellTest, CallCaptionsPrintTheirTranslation) {
+  ShellResult result = RunShell(
+      temp_dir_.GetPath(), std::string("--welm-captions-models-dir-for-testing=") +
+                               WELM_DEMO_MODELS + " call-captions --request=hi --show-in=latn "
+                               "--translate-to=en " + WELM_DEMO_WAV);
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_NE(result.output.find("final shown: "), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("  translation (en): "), std::string::npos) << result.output;
+
+  // Without the switch the models come from the default models directory,
+  // which this test's environment leaves empty.
+  ShellResult bad = RunShell(temp_dir_.GetPath(), "call-captions --translate-to=xx x.wav");
+  EXPECT_EQ(bad.exit_code, 2);
+}
+
 // The list updater checks a loopback list server at start-up: a newer signed
 // bundle is downloaded and the service answers from it; the next run inside a
 // day sends nothing.

@@ -17,10 +17,12 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/toasts/toast_controller.h"
 #include "chrome/browser/ui/toolbar/app_menu_model.h"
+#include "chrome/browser/ui/toolbar/location_bar_model_impl.h"
 #include "chrome/browser/ui/translate/translate_bubble_model.h"
 #include "chrome/browser/ui/views/frame/browser_view.h"
 #include "chrome/browser/ui/views/frame/browser_window_factory.h"
 #include "chrome/browser/ui/views/profiles/avatar_toolbar_button.h"
+#include "chrome/browser/ui/views/tabs/tab_hover_card_bubble_view.h"
 #include "chrome/browser/ui/views/tabs/tab_strip.h"
 #include "chrome/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "chrome/browser/ui/views/toolbar/toolbar_view.h"
@@ -29,6 +31,9 @@
 #include "chrome/browser/ui/views/welm_ombrevan/ombrevan_offer_bubble_view.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
+#include "chrome/browser/welm_shell_additions/welm_scheme_alias.h"
+#include "components/url_formatter/url_formatter.h"
+#include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/test_utils.h"
@@ -65,6 +70,21 @@ constexpr const char* kDemoUrls[] = {"https://meet.example/standup",
 
 constexpr gfx::Rect kWindowBounds(0, 0, 1280, 800);
 
+// The tab's URL as the browser shows it.
+std::string ShownUrl(content::WebContents* tab) {
+  const GURL& url = tab->GetVisibleURL();
+  return base::UTF16ToUTF8(
+      WelmSchemeAliasForDisplay(url, url_formatter::FormatUrl(url)));
+}
+
+// What a navigation to `url` loads when the URL handler rewrites it.
+std::string LoadsNote(const GURL& url, Profile* profile) {
+  GURL loaded = url;
+  content::BrowserURLHandler::GetInstance()->RewriteURLIfNecessary(&loaded,
+                                                                   profile);
+  return loaded == url ? "" : " (loads " + loaded.possibly_invalid_spec() + ")";
+}
+
 // Opens `url` in a new foreground tab: from the active tab, as a link, when
 // there is one.
 void OpenUrl(Browser* browser, const GURL& url, std::ostream& out) {
@@ -82,7 +102,7 @@ void OpenUrl(Browser* browser, const GURL& url, std::ostream& out) {
   }
   Navigate(&params);
 
-  out << "open " << url.spec();
+  out << "open " << url.spec() << LoadsNote(url, browser->profile());
   if (source) {
     out << " (link from tab " << tabs->GetIndexOfWebContents(source) << ")";
   }
@@ -197,8 +217,18 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
   TabStripModel* const tabs = browser->tab_strip_model();
   out << "tabs:\n";
   for (int i = 0; i < tabs->count(); ++i) {
-    out << "  [" << i << "] " << tabs->GetWebContentsAt(i)->GetVisibleURL()
+    out << "  [" << i << "] " << ShownUrl(tabs->GetWebContentsAt(i))
         << (i == tabs->active_index() ? " (active)" : "") << "\n";
+  }
+  out << "omnibox: \""
+      << base::UTF16ToUTF8(
+             LocationBarModelImpl(browser).GetFormattedFullURL())
+      << "\"\n";
+  if (content::WebContents* active = tabs->GetActiveWebContents()) {
+    out << "hover card of the active tab: \""
+        << base::UTF16ToUTF8(
+               TabHoverCardBubbleView::GetUrlText(active->GetVisibleURL()))
+        << "\"\n";
   }
 
   ToastController* const toasts = browser->GetFeatures().toast_controller();

@@ -108,6 +108,8 @@ TEST_F(WindowRoadTest, DemoSwitchesToTheOpenTabAndShowsTheAdditions) {
       "tabs:",
       "  [0] https://meet.example/standup (active)",
       "  [1] https://news.example/",
+      "omnibox: \"https://meet.example/standup\"",
+      "hover card of the active tab: \"https://meet.example/standup\"",
       "toast: \"Switched to the tab that already shows this page\" [Open new "
       "tab]",
       // Two tabs of 240 and the new-tab button; the region spans the window.

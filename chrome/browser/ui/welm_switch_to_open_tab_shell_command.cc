@@ -9,15 +9,34 @@
 #include "chrome/browser/ui/startup/startup_tab.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/toasts/toast_controller.h"
+#include "chrome/browser/welm_shell_additions/welm_scheme_alias.h"
+#include "components/url_formatter/url_formatter.h"
+#include "content/public/browser/browser_url_handler.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "url/gurl.h"
 
 namespace {
 
+// The tab's URL as the browser shows it.
+std::string ShownUrl(content::WebContents* tab) {
+  const GURL& url = tab->GetVisibleURL();
+  return base::UTF16ToUTF8(
+      WelmSchemeAliasForDisplay(url, url_formatter::FormatUrl(url)));
+}
+
+// What a navigation to `url` loads when the URL handler rewrites it.
+std::string LoadsNote(const GURL& url, Profile* profile) {
+  GURL loaded = url;
+  content::BrowserURLHandler::GetInstance()->RewriteURLIfNecessary(&loaded,
+                                                                   profile);
+  return loaded == url ? "" : " (loads " + loaded.possibly_invalid_spec() + ")";
+}
+
 void PrintWindow(Browser* browser, std::ostream& out) {
   TabStripModel* tabs = browser->tab_strip_model();
   for (int i = 0; i < tabs->count(); ++i) {
-    out << "  [" << i << "] " << tabs->GetWebContentsAt(i)->GetVisibleURL()
+    out << "  [" << i << "] " << ShownUrl(tabs->GetWebContentsAt(i))
         << (i == tabs->active_index() ? "  (active)" : "") << "\n";
   }
   ToastController* toasts = browser->GetFeatures().toast_controller();
@@ -46,6 +65,12 @@ int RunSwitchToOpenTabCommand(const base::CommandLine& command_line,
   if (startup_tabs.empty()) {
     err << "usage: tabs [--open-anyway] URL...\n";
     return 1;
+  }
+  for (const StartupTab& tab : startup_tabs) {
+    const std::string loads = LoadsNote(tab.url, profile);
+    if (!loads.empty()) {
+      out << tab.url.possibly_invalid_spec() << loads << "\n";
+    }
   }
 
   StartupBrowserCreatorImpl first_launch(

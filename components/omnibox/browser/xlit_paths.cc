@@ -1,8 +1,9 @@
 #include "components/omnibox/browser/xlit_paths.h"
 
-#include <filesystem>
 #include <mutex>
-#include <system_error>
+
+#include "base/base_paths.h"
+#include "base/path_service.h"
 
 #include "components/omnibox/browser/xlit_engine.h"
 
@@ -32,13 +33,11 @@ std::optional<base::FilePath> GetXlitAssetsDirectory() {
       return Override();
     }
   }
-  std::error_code error;
-  std::filesystem::path exe =
-      std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || exe.empty()) {
+  base::FilePath assets;
+  if (!base::PathService::Get(base::DIR_ASSETS, &assets) || assets.empty()) {
     return std::nullopt;
   }
-  return base::FilePath(exe.parent_path().string());
+  return assets;
 }
 
 void SetXlitAssetsDirectory(const base::FilePath& dir) {

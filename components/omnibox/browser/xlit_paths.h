@@ -8,7 +8,7 @@
 #include "base/files/file_path.h"
 
 // The application's assets directory: the one set by SetXlitAssetsDirectory,
-// else the directory of the running executable; nothing when neither is known.
+// else the path service's assets directory; nothing when neither is known.
 std::optional<base::FilePath> GetXlitAssetsDirectory();
 
 // Points the engine at another assets directory (the shell, tests); empty

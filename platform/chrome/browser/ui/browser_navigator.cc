@@ -32,13 +32,23 @@ bool IsTabDisposition(WindowOpenDisposition disposition) {
          disposition == WindowOpenDisposition::NEW_BACKGROUND_TAB;
 }
 
-// The URL that loads for `params`: the platform's navigation runs the browser
-// URL handler's rewriters over the URL asked for.
-GURL UrlToLoad(const NavigateParams& params) {
-  GURL url = params.url;
+// The platform's navigation runs the browser URL handler's rewriters over the
+// URL asked for and loads the result; a rewriter with a reverse handler leaves
+// the page showing the address asked for.
+struct Load {
+  GURL url;
+  bool shows_url_asked_for = false;
+};
+
+// Loads what `params` asks for in `tab`.
+void LoadInTab(const NavigateParams& params, content::WebContents* tab) {
+  Load load{params.url};
   content::BrowserURLHandler::GetInstance()->RewriteURLIfNecessary(
-      &url, params.browser->profile());
-  return url;
+      &load.url, params.browser->profile(), &load.shows_url_asked_for);
+  tab->NavigatePrimaryPage(load.url);
+  if (load.shows_url_asked_for) {
+    tab->GetController().GetLastCommittedEntry()->SetVirtualURL(params.url);
+  }
 }
 
 content::WebContents* InsertNewTab(NavigateParams* params, bool foreground) {
@@ -53,7 +63,7 @@ content::WebContents* InsertNewTab(NavigateParams* params, bool foreground) {
       params->tabstrip_index < 0 ? tabs->count() : params->tabstrip_index,
       std::move(contents),
       foreground ? TabStripModel::ADD_ACTIVE : TabStripModel::ADD_NONE);
-  raw->NavigatePrimaryPage(UrlToLoad(*params));
+  LoadInTab(*params, raw);
   return raw;
 }
 
@@ -90,7 +100,7 @@ void PlatformNavigate(NavigateParams* params) {
     params->navigated_or_inserted_contents = InsertNewTab(params, foreground);
     return;
   }
-  target->NavigatePrimaryPage(UrlToLoad(*params));
+  LoadInTab(*params, target);
   params->navigated_or_inserted_contents = target;
 }
 
