@@ -1,5 +1,6 @@
 #include "chrome/browser/welm_adblock/cosmetic_resources_fuzz_body.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -9,7 +10,7 @@
 
 #include "adblock_bridge/adblock_bridge.h"
 #include "base/json/json_reader.h"
-#include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversion_utils.h"
 #include "base/values.h"
 #include "url/gurl.h"
 
@@ -56,12 +57,19 @@ std::vector<std::string> Lines(std::string_view text) {
   return lines;
 }
 
-bool AllUtf8(const std::vector<std::string>& texts) {
-  for (const std::string& text : texts) {
-    if (!base::IsStringUTF8(text))
+// Well-formed UTF-8, noncharacters included (base::IsStringUTF8 refuses
+// those, the engine does not).
+bool IsWellFormedUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    base_icu::UChar32 code_point;
+    if (!base::ReadUnicodeCharacter(text.data(), text.size(), &i, &code_point))
       return false;
   }
   return true;
+}
+
+bool AllUtf8(const std::vector<std::string>& texts) {
+  return std::all_of(texts.begin(), texts.end(), IsWellFormedUtf8);
 }
 
 }  // namespace
@@ -106,7 +114,7 @@ void FuzzCosmeticResourcesMessages(const uint8_t* data, size_t size) {
   if (!AllUtf8(classes) || !AllUtf8(ids) || !AllUtf8(exceptions))
     Require(selectors.empty());
   for (const std::string& selector : selectors)
-    Require(!selector.empty() && base::IsStringUTF8(selector));
+    Require(!selector.empty() && IsWellFormedUtf8(selector));
 }
 
 }  // namespace welm_adblock

@@ -23,6 +23,8 @@ TEST(CosmeticResourcesFuzz, SeedsAndMutationsKeepTheMessageFormats) {
       "https://quiet.example/\0ad\0banner\0"s,
       "http://[::1]/\0pro\xFFmo\0banner\0\xC0"s,
       "javascript:alert(1)\0ad"s,
+      // A noncharacter (U+3FFFF) is well-formed UTF-8: the names still count.
+      "_\0ad\0banner\0\xF0\xBF\xBF\xBF"s,
       ""s,
   };
   for (const std::string& seed : seeds)
