@@ -8,7 +8,9 @@
 #include "base/test/metrics/histogram_tester.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/translate/core/browser/translate_browser_metrics.h"
+#include "components/translate/content/browser/content_translate_driver.h"
 #include "components/translate/core/browser/translate_client.h"
+#include "content/public/browser/web_contents.h"
 #include "components/translate/core/browser/translate_driver.h"
 #include "components/translate/core/browser/translate_prefs.h"
 #include "url/gurl.h"
@@ -241,6 +243,32 @@ TEST(TranslateManagerTest, TranslatePageTestsTheUrlBeforeAskingTheClient) {
   manager.TranslatePage("hi", "en", true);
   EXPECT_EQ(client.starts, std::vector<std::string>{"hi>en user"});
   task_environment.RunUntilIdle();
+}
+
+TEST(ContentTranslateDriverTest, PagesKeepTheirOwnTranslation) {
+  base::test::TaskEnvironment task_environment;
+  FakeClient client;
+  TranslateManager manager(&client);
+  content::WebContents tab(nullptr, GURL("https://news.example.in/"));
+  ContentTranslateDriver driver(&tab, &manager);
+  EXPECT_EQ(*driver.GetLastCommittedURLPtr(), GURL("https://news.example.in/"));
+
+  manager.InitiateTranslation("hi");
+  manager.TranslatePage("hi", "en", false);
+  task_environment.RunUntilIdle();
+  ASSERT_TRUE(manager.is_translated());
+
+  // A new page: no language yet, not translated.
+  tab.NavigatePrimaryPage(GURL("https://news.example.in/next"));
+  EXPECT_FALSE(manager.is_translated());
+  EXPECT_EQ(manager.source_language(), "");
+  EXPECT_FALSE(manager.CanManuallyTranslate());
+
+  // Back to the translated page, from the cache.
+  tab.GetController().GoBack();
+  EXPECT_TRUE(manager.is_translated());
+  EXPECT_EQ(manager.source_language(), "hi");
+  EXPECT_EQ(manager.current_language(), "en");
 }
 
 }  // namespace

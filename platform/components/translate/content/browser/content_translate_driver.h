@@ -1,9 +1,11 @@
 // Stand-in for the platform's translate::ContentTranslateDriver: the browser
 // end of a tab's link to the translate agent of its main frame. It tells the
 // translate manager the language the renderer detected in a page and hands
-// the agent the script and languages of a translation. The stand-in renderer
-// runs no page scripts, so the driver keeps the last request it handed over.
-// Owned by the tab's translate client; UI thread.
+// the agent the script and languages of a translation. A new page starts
+// with no language and untranslated; a page back from the back-forward cache
+// brings its own state back. The stand-in renderer runs no page scripts, so
+// the driver keeps the last request it handed over. Owned by the tab's
+// translate client; UI thread.
 #ifndef COMPONENTS_TRANSLATE_CONTENT_BROWSER_CONTENT_TRANSLATE_DRIVER_H_
 #define COMPONENTS_TRANSLATE_CONTENT_BROWSER_CONTENT_TRANSLATE_DRIVER_H_
 
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "components/translate/core/browser/translate_driver.h"
+#include "content/public/browser/web_contents_observer.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -22,7 +25,8 @@ namespace translate {
 
 class TranslateManager;
 
-class ContentTranslateDriver : public TranslateDriver {
+class ContentTranslateDriver : public TranslateDriver,
+                               public content::WebContentsObserver {
  public:
   // A translation handed to the page's agent.
   struct TranslateRequest {
@@ -55,6 +59,10 @@ class ContentTranslateDriver : public TranslateDriver {
                      const std::string& source,
                      const std::string& target) override;
   void RevertTranslation(int page_seq_no) override;
+
+  // content::WebContentsObserver:
+  void DidStartNavigation(content::NavigationHandle* navigation) override;
+  void DidFinishNavigation(content::NavigationHandle* navigation) override;
 
  private:
   content::WebContents* const web_contents_;

@@ -60,6 +60,23 @@ class TranslateManager {
     source_language_ = current_language_ = language;
   }
   bool is_translated() const { return translated_; }
+
+  // The languages and translation of the page shown, kept with a page that
+  // waits in the back-forward cache and given back when it returns.
+  struct PageState {
+    std::string source_language;
+    std::string current_language;
+    bool translated = false;
+  };
+  PageState GetPageState() const {
+    return {source_language_, current_language_, translated_};
+  }
+  // A new page is `state`: empty for a page not seen before.
+  void SetPageState(const PageState& state) {
+    source_language_ = state.source_language;
+    current_language_ = state.current_language;
+    translated_ = state.translated;
+  }
   int page_seq_no() const { return page_seq_no_; }
 
  private:
