@@ -16,7 +16,6 @@
 #include "chrome/browser/ui/toasts/api/toast_specification.h"
 #include "chrome/browser/ui/toasts/toast_controller.h"
 #include "content/public/browser/web_contents.h"
-#include "content/public/browser/web_contents_observer.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "url/gurl.h"
 
@@ -24,13 +23,6 @@ namespace {
 
 // While true, no navigation is switched.
 bool g_bypass_switch_to_open_tab = false;
-
-// Forgets its tab when the tab is destroyed.
-class SourceTabReference : public content::WebContentsObserver {
- public:
-  explicit SourceTabReference(content::WebContents* tab)
-      : content::WebContentsObserver(tab) {}
-};
 
 // A navigation held back by a switch, to be replayed by the toast's action.
 struct SavedNavigation {
@@ -44,7 +36,7 @@ struct SavedNavigation {
   std::optional<GURL> initiator_base_url;
   bool is_renderer_initiated = false;
   scoped_refptr<content::SiteInstance> source_site_instance;
-  std::unique_ptr<SourceTabReference> source_tab;
+  base::WeakPtr<content::WebContents> source_tab;
 };
 
 // Navigate with switching bypassed, restoring the previous bypass state after
@@ -70,7 +62,7 @@ void OpenInNewTabAnyway(base::WeakPtr<Browser> browser,
   params.initiator_base_url = navigation.initiator_base_url;
   params.is_renderer_initiated = navigation.is_renderer_initiated;
   params.source_site_instance = navigation.source_site_instance;
-  params.source_contents = navigation.source_tab->web_contents();
+  params.source_contents = navigation.source_tab.get();
   NavigateWithoutSwitching(&params);
 }
 
@@ -200,7 +192,9 @@ bool MaybeSwitchToOpenTab(const NavigateParams& params) {
   saved.referrer = params.referrer;
   saved.transition = params.transition;
   saved.disposition = params.disposition;
-  saved.source_tab = std::make_unique<SourceTabReference>(source);
+  if (source) {
+    saved.source_tab = source->GetWeakPtr();
+  }
   if (params.initiator_origin) {
     saved.initiator_frame_token = params.initiator_frame_token;
     saved.initiator_process_id = params.initiator_process_id;

@@ -4,6 +4,7 @@
 
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/memory/weak_ptr.h"
 #include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_auth_util.h"
@@ -13,27 +14,13 @@
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/close_page.h"
 #include "content/public/browser/web_contents.h"
-#include "content/public/browser/web_contents_observer.h"
 #include "net/base/net_errors.h"
 
 namespace {
 
-// A weak reference to a tab: forgets it when the tab goes.
-class TabReference : public content::WebContentsObserver {
- public:
-  explicit TabReference(content::WebContents* tab)
-      : content::WebContentsObserver(tab) {}
-  ~TabReference() override = default;
-
-  content::WebContents* get() const { return web_contents(); }
-
-  // content::WebContentsObserver:
-  void WebContentsDestroyed() override { Observe(nullptr); }
-};
-
-void CloseTab(std::unique_ptr<TabReference> tab) {
-  if (tab->get()) {
-    content::ClosePage(tab->get());
+void CloseTab(base::WeakPtr<content::WebContents> tab) {
+  if (tab) {
+    content::ClosePage(tab.get());
   }
 }
 
@@ -92,7 +79,6 @@ OmbrevanRedirectThrottle::Check() {
   }
   // Never inside the navigation's own step.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE,
-      base::BindOnce(&CloseTab, std::make_unique<TabReference>(tab)));
+      FROM_HERE, base::BindOnce(&CloseTab, tab->GetWeakPtr()));
   return cancel;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/sequence_checker.h"
 #include "content/public/browser/media_player_id.h"
@@ -70,6 +71,9 @@ class WebContents {
   WebContentsDelegate* GetDelegate() const { return delegate_; }
   void SetDelegate(WebContentsDelegate* delegate) { delegate_ = delegate; }
 
+  // Invalidated when the tab is destroyed, after its observers were told.
+  base::WeakPtr<WebContents> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
   void AddObserver(WebContentsObserver* observer);
   void RemoveObserver(WebContentsObserver* observer);
 
@@ -122,6 +126,7 @@ class WebContents {
   WebContentsDelegate* delegate_ = nullptr;
   base::ObserverList<WebContentsObserver> observers_;
   std::map<const void*, std::unique_ptr<Data>> user_data_;
+  base::WeakPtrFactory<WebContents> weak_factory_{this};
 };
 
 }  // namespace content
