@@ -391,7 +391,6 @@ void Canvas::DrawStyledLine(const std::u16string& text,
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   const double width = static_cast<double>(logical.width) / PANGO_SCALE;
-  const double height = static_cast<double>(logical.height) / PANGO_SCALE;
   double scale = 1.0;
   if (width > rect.width()) {
     scale = std::max(kMinimumShrink, rect.width() / width);
@@ -403,7 +402,22 @@ void Canvas::DrawStyledLine(const std::u16string& text,
     x += rect.width() - width * scale;
   }
   x = std::max<double>(x, rect.x());
-  const double y = rect.y() + (rect.height() - height * scale) / 2;
+  // The baseline sits where the first run's own font centres in the box, so
+  // a line keeps its place whatever fallback fonts its letters take.
+  PangoFontDescription* description = Description(runs.front().font);
+  PangoFontMetrics* metrics = pango_context_get_metrics(
+      cairo_->context, description, pango_language_from_string("en"));
+  const double ascent =
+      static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+  const double descent =
+      static_cast<double>(pango_font_metrics_get_descent(metrics)) /
+      PANGO_SCALE;
+  pango_font_metrics_unref(metrics);
+  pango_font_description_free(description);
+  const double baseline =
+      static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+  const double y = rect.y() + (rect.height() - (ascent + descent) * scale) / 2 +
+                   (ascent - baseline) * scale;
   cairo_save(cr);
   cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
   cairo_clip(cr);
