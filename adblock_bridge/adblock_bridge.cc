@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "adblock_engine/adblock_engine.h"
+#include "adblock_engine/text_util.h"
 #include "base/check.h"
 #include "base/strings/string_util.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
@@ -43,39 +44,6 @@ std::vector<adblock_str> Strs(const std::vector<std::string>& texts) {
   return out;
 }
 
-void AppendJsonString(std::string_view text, std::string& out) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[(c >> 4) & 0xF]);
-          out.push_back(kHex[c & 0xF]);
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
-}
-
 // Writes `"key":[...]`; false when a text is not UTF-8 (the JSON could not
 // carry it).
 template <typename Count, typename Get>
@@ -84,7 +52,7 @@ bool AppendArray(std::string_view key,
                  Count count,
                  Get get,
                  std::string& out) {
-  AppendJsonString(key, out);
+  adblock_core::AppendJsonString(key, out);
   out += ":[";
   for (size_t i = 0; i < count(cosmetics); ++i) {
     adblock_str s = get(cosmetics, i);
@@ -93,7 +61,7 @@ bool AppendArray(std::string_view key,
       return false;
     if (i)
       out.push_back(',');
-    AppendJsonString(text, out);
+    adblock_core::AppendJsonString(text, out);
   }
   out.push_back(']');
   return true;
@@ -354,7 +322,7 @@ std::string url_cosmetic_resources(const Engine& engine,
   std::string_view script_text(script.data, script.size);
   ok = ok && base::IsStringUTF8(script_text);
   out += ",\"injected_script\":";
-  AppendJsonString(script_text, out);
+  adblock_core::AppendJsonString(script_text, out);
   out += ",\"generichide\":";
   out += adblock_cosmetics_generichide(cosmetics) ? "true" : "false";
   out += "}";
