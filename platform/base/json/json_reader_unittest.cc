@@ -1,6 +1,9 @@
 #include "base/json/json_reader.h"
 
+#include <random>
 #include <string>
+
+#include "base/json/fuzz/json_reader_fuzzer_body.h"
 
 #include "gtest/gtest.h"
 
@@ -153,6 +156,36 @@ TEST(JSONReaderTest, ReadDictAndDuplicateKeys) {
   ASSERT_TRUE(dict);
   EXPECT_EQ(2, dict->FindInt("k"));
   EXPECT_EQ(1u, dict->size());
+}
+
+// The fuzz target's body over seeds and a bounded number of mutations of them:
+// what is read writes back and reads again to the same value.
+TEST(JSONReaderTest, FuzzBodyRoundTrips) {
+  const std::string seeds[] = {
+      R"({"a": [1, -0, 2.5e3, 1e308, -2147483648, 2147483648], "b": null})",
+      R"([true, false, "\u00e9\ud83d\ude00\n", {"": {}}, [], 0.1])",
+      "[1, 2, ] // c\n /* d */",
+      "\"\xff\xfe\" ",
+      std::string(210, '[') + std::string(210, ']'),
+  };
+  const char kAlphabet[] = "[]{}\",:0123456789.eE+-\\u/*\n tfn\xc3\xa9";
+  std::mt19937 random(13);
+  for (const std::string& seed : seeds) {
+    ASSERT_TRUE(JsonReaderRoundTripHolds(seed)) << seed;
+    for (int i = 0; i < 500; ++i) {
+      std::string input = seed;
+      for (int edit = 1 + random() % 3; edit > 0; --edit) {
+        size_t at = random() % (input.size() + 1);
+        char c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+        if (random() % 2 || at == input.size()) {
+          input.insert(at, 1, c);
+        } else {
+          input[at] = c;
+        }
+      }
+      ASSERT_TRUE(JsonReaderRoundTripHolds(input)) << input;
+    }
+  }
 }
 
 }  // namespace
