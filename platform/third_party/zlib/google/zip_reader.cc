@@ -218,6 +218,12 @@ const ZipReader::Entry* ZipReader::Next() {
   if (!zip_file_ || !ok_ || reached_end_) {
     return nullptr;
   }
+  // minizip reads a first entry even where the directory counts none; the
+  // count is the archive's word.
+  if (next_index_ == num_entries_) {
+    reached_end_ = true;
+    return nullptr;
+  }
   int result = next_index_ == 0 ? unzGoToFirstFile(zip_file_)
                                 : unzGoToNextFile(zip_file_);
   if (result == UNZ_END_OF_LIST_OF_FILE) {
@@ -244,10 +250,17 @@ bool ZipReader::ReadCurrentEntryInfo() {
   }
   std::string path(name,
                    std::min<size_t>(info.size_filename, sizeof(name) - 1));
+  // A path keeps nothing after a NUL, so a name like "..\0x" must be judged
+  // by what is left of it; a name that hides part of itself is unsafe anyway.
+  const size_t nul = path.find('\0');
+  const bool hides_part = nul != std::string::npos;
+  if (hides_part) {
+    path.resize(nul);
+  }
   std::replace(path.begin(), path.end(), '\\', '/');
   entry_ = Entry();
   entry_.is_directory = !path.empty() && path.back() == '/';
-  entry_.is_unsafe = IsUnsafePath(path);
+  entry_.is_unsafe = hides_part || IsUnsafePath(path);
   entry_.is_encrypted = (info.flag & kEncryptedFlag) != 0;
   entry_.original_size = static_cast<int64_t>(info.uncompressed_size);
   entry_crc_ = static_cast<uint32_t>(info.crc);

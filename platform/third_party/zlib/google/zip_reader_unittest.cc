@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "third_party/zlib/google/fuzz/zip_reader_fuzzer_body.h"
 
 namespace zip {
 namespace {
@@ -129,6 +131,51 @@ TEST(ZipReaderTest, MarksUnsafePaths) {
   }
 }
 
+// A NUL inside a name ends the path the entry reports; what is left is what
+// the safety check judges.
+TEST(ZipReaderTest, NameWithANulIsJudgedByWhatIsLeft) {
+  const struct {
+    const char* name;
+    const char* path;
+  } cases[] = {{"..Ax", ".."}, {"okAx/../../up", "ok"}};
+  for (const auto& c : cases) {
+    std::string zip = MakeZip({{c.name, "data"}});
+    std::string hidden = c.name;
+    hidden[hidden.find('A')] = '\0';
+    for (size_t at = zip.find(c.name); at != std::string::npos;
+         at = zip.find(c.name, at + 1)) {
+      zip.replace(at, hidden.size(), hidden);
+    }
+    ZipReader reader;
+    ASSERT_TRUE(reader.OpenFromString(zip));
+    const ZipReader::Entry* entry = reader.Next();
+    ASSERT_TRUE(entry) << c.name;
+    EXPECT_EQ(entry->path.value(), c.path);
+    EXPECT_TRUE(entry->is_unsafe) << c.name;
+  }
+}
+
+// The directory's count bounds the entries read, even where the directory
+// holds more: an archive that counts none has none.
+TEST(ZipReaderTest, ReadsNoMoreEntriesThanTheArchiveCounts) {
+  for (char count : {0, 1}) {
+    std::string zip = MakeZip({{"a.txt", "a"}, {"b.txt", "b"}});
+    const size_t end_record = zip.rfind(std::string("PK\x05\x06", 4));
+    ASSERT_NE(end_record, std::string::npos);
+    for (size_t field : {8, 10}) {
+      zip[end_record + field] = count;
+    }
+    ZipReader reader;
+    ASSERT_TRUE(reader.OpenFromString(zip));
+    EXPECT_EQ(reader.num_entries(), count);
+    for (int i = 0; i < count; ++i) {
+      EXPECT_TRUE(reader.Next());
+    }
+    EXPECT_EQ(reader.Next(), nullptr);
+    EXPECT_TRUE(reader.ok());
+  }
+}
+
 TEST(ZipReaderTest, EntryOverTheCapFailsWithItsFirstBytes) {
   ZipReader reader;
   ASSERT_TRUE(reader.OpenFromString(
@@ -216,6 +263,32 @@ TEST(ZipReaderTest, ExtractBeforeNextFails) {
   ASSERT_TRUE(reader.OpenFromString(MakeZip({{"a.txt", "alpha"}})));
   std::string content;
   EXPECT_FALSE(reader.ExtractCurrentEntryToString(100, &content));
+}
+
+// The fuzz target's body over a bounded number of damaged copies of a real
+// archive: the reader keeps its promises on each.
+TEST(ZipReaderTest, FuzzBodyKeepsPromisesOnDamagedArchives) {
+  const std::string valid = MakeZip({{"a/manifest.json", "{\"k\": 1}", false},
+                                     {"../up.txt", std::string(3000, 'u')},
+                                     {"dir/", ""},
+                                     {"b.bin", std::string(70000, 'b')}});
+  ASSERT_TRUE(ZipReaderKeepsPromises(valid));
+  std::mt19937 random(7);
+  for (int i = 0; i < 1500; ++i) {
+    std::string bytes = valid;
+    for (int edit = 1 + random() % 4; edit > 0; --edit) {
+      size_t at = random() % bytes.size();
+      if (random() % 8 == 0) {
+        bytes.resize(at);
+        if (bytes.empty()) {
+          break;
+        }
+      } else {
+        bytes[at] = static_cast<char>(random());
+      }
+    }
+    ASSERT_TRUE(ZipReaderKeepsPromises(bytes)) << i;
+  }
 }
 
 }  // namespace
