@@ -1,11 +1,13 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_auth_util.h"
 
+#include <random>
 #include <set>
 #include <string>
 
 #include "base/base64url.h"
 #include "base/json/json_writer.h"
 #include "base/strings/string_util.h"
+#include "chrome/browser/welm_ombrevan/fuzz/ombrevan_parsers_fuzzer_body.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_test_util.h"
 #include "crypto/sha2.h"
 #include "gtest/gtest.h"
@@ -405,6 +407,48 @@ TEST(OmbrevanPictureUrlTest, AllowsOnlyServiceHosts) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsOmbrevanPictureUrl(GURL(c.url)), c.allowed) << c.url;
+  }
+}
+
+// The fuzz target's body over the service's replies and a bounded number of
+// mutations of them: no parser accepts what it promises to refuse.
+TEST(OmbrevanParsersFuzzBodyTest, KeepsPromisesOnMutatedReplies) {
+  using ombrevan_test::OmbrevanParsersKeepPromises;
+  const GURL issuer("https://auth.ombrevan.com/");
+  std::string header_json, claims_json;
+  ASSERT_TRUE(base::JSONWriter::Write(
+      ombrevan_test::TestSigningKey::Header(), &header_json));
+  ASSERT_TRUE(base::JSONWriter::Write(
+      ombrevan_test::TestSigningKey::Claims(
+          issuer, "nonce", "sub-1",
+          base::Time::UnixEpoch() + base::Seconds(1700000000)),
+      &claims_json));
+  const std::string seeds[] = {
+      ombrevan_test::DiscoveryJson(issuer, issuer),
+      R"({"access_token": "a", "refresh_token": "r", "id_token": "i",
+          "expires_in": 1e300})",
+      R"({"sub": "s", "name": "\u202e\t Ada\u0000 ", "email": "a@b",
+          "picture": "https://img1.ombrevanusercontent.com/p"})",
+      ombrevan_test::TestSigningKey::Get().KeySetJson(),
+      header_json + std::string(1, '\0') + claims_json,
+  };
+  const char kAlphabet[] = "{}[]\":,.0-9e\\u\0 /hsx";
+  std::mt19937 random(29);
+  for (const std::string& seed : seeds) {
+    ASSERT_TRUE(OmbrevanParsersKeepPromises(seed)) << seed;
+    for (int i = 0; i < 150; ++i) {
+      std::string input = seed;
+      for (int edit = 1 + random() % 3; edit > 0; --edit) {
+        size_t at = random() % (input.size() + 1);
+        char c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+        if (random() % 2 || at == input.size()) {
+          input.insert(at, 1, c);
+        } else {
+          input[at] = c;
+        }
+      }
+      ASSERT_TRUE(OmbrevanParsersKeepPromises(input)) << input;
+    }
   }
 }
 

@@ -75,6 +75,11 @@ std::string TestSigningKey::Sign(const base::Value::Dict& header,
   std::string header_json, payload_json;
   CHECK(base::JSONWriter::Write(header, &header_json));
   CHECK(base::JSONWriter::Write(payload, &payload_json));
+  return SignTexts(header_json, payload_json);
+}
+
+std::string TestSigningKey::SignTexts(std::string_view header_json,
+                                      std::string_view payload_json) const {
   const std::string signing_input = B64(header_json) + "." + B64(payload_json);
   uint8_t digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const uint8_t*>(signing_input.data()),

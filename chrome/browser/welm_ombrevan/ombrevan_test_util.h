@@ -5,6 +5,7 @@
 #define CHROME_BROWSER_WELM_OMBREVAN_OMBREVAN_TEST_UTIL_H_
 
 #include <string>
+#include <string_view>
 
 #include "base/time/time.h"
 #include "base/values.h"
@@ -27,6 +28,9 @@ class TestSigningKey {
   // base64url(header) "." base64url(payload) "." base64url(RS256 signature).
   std::string Sign(const base::Value::Dict& header,
                    const base::Value::Dict& payload) const;
+  // As Sign, over header and payload texts as given.
+  std::string SignTexts(std::string_view header_json,
+                        std::string_view payload_json) const;
   // A valid token's claims for `issuer`, `nonce` and `sub` at `now`.
   static base::Value::Dict Claims(const GURL& issuer,
                                   const std::string& nonce,
