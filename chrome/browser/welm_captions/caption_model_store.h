@@ -31,7 +31,7 @@ namespace network {
 class SharedURLLoaderFactory;
 class SimpleURLLoader;
 namespace mojom {
-class URLResponseHead;
+struct URLResponseHead;
 }
 }  // namespace network
 

@@ -1,6 +1,7 @@
 #include "chrome/browser/ui/webui/settings/settings_ui.h"
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "chrome/browser/browser_process.h"
@@ -12,6 +13,7 @@
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/test/test_web_ui.h"
 #include "gtest/gtest.h"
+#include "chrome/browser/ui/webui/settings/fuzz/settings_messages_fuzzer_body.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "url/gurl.h"
 
@@ -105,6 +107,34 @@ TEST_F(SettingsUITest, ThePagesChoicesReachLocalState) {
   EXPECT_FALSE(local_state->GetBoolean(welm_captions::kCaptionShowButtonPref));
   // No promise was asked for, so nothing is answered.
   EXPECT_TRUE(web_ui_.call_data().empty());
+}
+
+// The fuzz target's body over the page's messages with arguments of every
+// shape: each request is answered once with its callback id, and nothing
+// else is answered.
+TEST_F(SettingsUITest, FuzzBodyKeepsPromisesOnEveryArgumentShape) {
+  const char* const kArguments[] = {
+      "",          "[]",          "[\"cb\"]",      "\"cb\"",     "[1]",
+      "[null]",    "[true]",      "[false, 1]",  "[\"\"]",     "[{}]",
+      "[[\"cb\"]]",  "[\"cb\", 2]",   "[\"lid\"]",     "[\"c\"]",    "[\"always\"]",
+      "[\"hi\"]",    "[\"\\u0000\"]", "[1e308]",     "[-1]",     "{\"a\": 1}",
+      "[\"it2_indic_en\", true]",
+  };
+  std::mt19937 random(41);
+  for (int message = 0; message < 16; ++message) {
+    for (const char* arguments : kArguments) {
+      std::string input = std::string(1, static_cast<char>(message)) + arguments;
+      ASSERT_TRUE(SettingsMessageKeepsPromises(&web_ui_, input)) << input;
+      env_.RunUntilIdle();
+    }
+  }
+  for (int i = 0; i < 300; ++i) {
+    std::string input(1, static_cast<char>(random()));
+    input += kArguments[random() % std::size(kArguments)];
+    input.insert(1 + random() % input.size(), 1, "[],\"0tn"[random() % 8]);
+    ASSERT_TRUE(SettingsMessageKeepsPromises(&web_ui_, input)) << input;
+    env_.RunUntilIdle();
+  }
 }
 
 }  // namespace
