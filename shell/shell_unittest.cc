@@ -176,6 +176,22 @@ TEST_F(ShellTest, CallCaptionsPrintTheirTranslation) {
   EXPECT_EQ(bad.exit_code, 2);
 }
 
+// A window whose call tab is captioned from a recording shows the captions in
+// its pill, in the script and with the translation asked for.
+TEST_F(ShellTest, WindowShowsTheCallsCaptionsInThePill) {
+  ShellResult result = RunShell(
+      temp_dir_.GetPath(), std::string("--welm-captions-models-dir-for-testing=") +
+                               WELM_DEMO_MODELS + " window --recording=" + WELM_DEMO_WAV +
+                               " --show-in=latn --translate-to=en");
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_NE(result.output.find("caption pill: visible"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("pill caption: \""), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("pill translation: \""), std::string::npos) << result.output;
+
+  ShellResult bad = RunShell(temp_dir_.GetPath(), "window --translate-to=en");
+  EXPECT_EQ(bad.exit_code, 2) << bad.output;
+}
+
 // The list updater checks a loopback list server at start-up: a newer signed
 // bundle is downloaded and the service answers from it; the next run inside a
 // day sends nothing.

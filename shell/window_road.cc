@@ -1,9 +1,15 @@
 #include "shell/window_road.h"
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "base/files/file_util.h"
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
@@ -26,10 +32,16 @@
 #include "chrome/browser/ui/views/tabs/tab_strip.h"
 #include "chrome/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "chrome/browser/ui/views/toolbar/toolbar_view.h"
+#include "chrome/browser/ui/views/welm_captions/caption_box_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_history_panel.h"
+#include "chrome/browser/ui/views/welm_captions/caption_pill_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
 #include "chrome/browser/ui/views/welm_ombrevan/ombrevan_offer_bubble_view.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab.h"
+#include "chrome/browser/welm_captions/call_captions_tab_helper.h"
+#include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/renderer/media/chrome_speech_recognition_client.h"
+#include "components/welm_captions/captions_engine_road.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
 #include "chrome/browser/welm_shell_additions/welm_scheme_alias.h"
 #include "components/url_formatter/url_formatter.h"
@@ -51,12 +63,16 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: welm_shell window [--history] [--screenshot=FILE.png]"
-    " [--page-language=LANG] [URL...]\n"
+    " [--page-language=LANG] [--recording=FILE.wav [--show-in=S]"
+    " [--translate-to=L]] [URL...]\n"
     "  opens the URLs in a new window (by default a call, a news page and the"
     " call again)\n"
     "  --history             opens the caption history panel\n"
     "  --screenshot=FILE.png paints the window into FILE.png\n"
-    "  --page-language=LANG  each page is reported in LANG once open\n";
+    "  --page-language=LANG  each page is reported in LANG once open\n"
+    "  --recording=FILE.wav  captions the call tab's audio from FILE.wav (the\n"
+    "                        models come from the captions models directory)\n"
+    "  --show-in=S, --translate-to=L  the captions' script and translation\n";
 
 constexpr char kPageLanguageSwitch[] = "page-language";
 
@@ -212,6 +228,25 @@ void PrintWidget(const char* name,
   }
 }
 
+void PrintPillText(const welm_captions::CaptionPillController* captions,
+                   std::ostream& out) {
+  if (!captions || !captions->pill_view() || !captions->pill_widget() ||
+      !captions->pill_widget()->IsVisible()) {
+    return;
+  }
+  welm_captions::WelmCaptionBoxView* const box =
+      captions->pill_view()->box();
+  out << "pill caption: \"" << base::UTF16ToUTF8(box->shown_caption())
+      << "\"\n";
+  const welm_captions::CallCaptionsTabHelper* const tab = captions->pill_tab();
+  if (box->shows_translation() || (tab && tab->translation_on())) {
+    // The generated translation models know a handful of words only: their
+    // translation of an untrained recogniser's captions is mostly empty.
+    out << "pill translation: \""
+        << base::UTF16ToUTF8(box->shown_translation()) << "\"\n";
+  }
+}
+
 void PrintWindow(BrowserView* browser_view, std::ostream& out) {
   Browser* const browser = browser_view->browser();
   TabStripModel* const tabs = browser->tab_strip_model();
@@ -278,8 +313,81 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
               out);
   PrintWidget("caption pill", captions ? captions->pill_widget() : nullptr,
               out);
+  PrintPillText(captions, out);
   PrintTranslate(browser, out);
   PrintSignInOffer(browser_view, out);
+}
+
+// Runs the browser until `done` holds, or `limit` passes.
+void RunUntil(const std::function<bool()>& done, base::TimeDelta limit) {
+  const base::TimeTicks deadline = base::TimeTicks::Now() + limit;
+  while (!done() && base::TimeTicks::Now() < deadline) {
+    base::RunLoop run_loop;
+    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+        FROM_HERE, run_loop.QuitClosure(), base::Milliseconds(20));
+    run_loop.Run();
+  }
+}
+
+// Switches the call tab's captions on and feeds its live-caption client the
+// recording, as the renderer does with a call's audio; returns once the
+// captions have been quiet for a while. The pill's own buttons first check
+// the model packs of the store, whose built-in digests do not match the
+// generated models, so the tab is switched as those buttons do once the packs
+// are ready.
+void CaptionRecording(content::WebContents* call_tab,
+                      const welm_captions::WavAudio& audio,
+                      const WindowRoadOptions& options,
+                      std::ostream& out) {
+  welm_captions::CallCaptionsTabHelper* const tab =
+      welm_captions::CallCaptionsTabHelper::FromWebContents(call_tab);
+  if (!tab) {
+    out << "captions: the call tab has no captions controller\n";
+    return;
+  }
+  tab->SetEnabled(true);
+  if (!options.show_in.empty()) {
+    tab->SetShowIn(options.show_in);
+  }
+  if (!options.translate_to.empty()) {
+    tab->SetTranslateTo(options.translate_to);
+    tab->set_translation_on(true);
+  }
+  ChromeSpeechRecognitionClient client(call_tab->GetPrimaryMainFrame());
+  bool ready = false;
+  client.SetOnReadyCallback(
+      base::BindOnce([](bool* ready) { *ready = true; }, &ready));
+  RunUntil([&ready] { return ready; }, base::Seconds(10));
+  if (!ready) {
+    out << "captions: the recogniser did not start\n";
+    return;
+  }
+  const size_t chunk =
+      static_cast<size_t>(std::max(1, audio.sample_rate / 10)) *
+      static_cast<size_t>(audio.channels);
+  for (size_t at = 0; at < audio.samples.size(); at += chunk) {
+    const size_t end = std::min(audio.samples.size(), at + chunk);
+    client.AddAudio(audio.channels, audio.sample_rate,
+                    std::vector<int16_t>(audio.samples.begin() + at,
+                                         audio.samples.begin() + end));
+  }
+  client.MarkDone();
+  // Quiet: no new history entry and nothing left to translate for a while.
+  size_t entries = 0;
+  base::TimeTicks changed = base::TimeTicks::Now();
+  RunUntil(
+      [&] {
+        const size_t now = tab->history().entries().size();
+        if (now != entries) {
+          entries = now;
+          changed = base::TimeTicks::Now();
+        }
+        return entries > 0 &&
+               base::TimeTicks::Now() - changed > base::Seconds(2);
+      },
+      base::Seconds(30));
+  out << "captions: " << entries << " lines from " << options.recording.value()
+      << "\n";
 }
 
 // Opens the caption history panel as the pill's history button does.
@@ -319,6 +427,19 @@ int RunWindowRoad(const std::vector<std::string>& args,
                   std::ostream& out,
                   std::ostream& err,
                   const WindowRoadOptions& options) {
+  std::optional<welm_captions::WavAudio> recording;
+  if (!options.recording.empty()) {
+    std::string bytes;
+    std::string error = "cannot read the file";
+    if (base::ReadFileToString(options.recording, &bytes)) {
+      recording = welm_captions::ParseWav(bytes, &error);
+    }
+    if (!recording) {
+      err << "welm_shell window: " << options.recording.value() << ": "
+          << error << "\n";
+      return 2;
+    }
+  }
   std::vector<GURL> urls;
   for (const std::string& arg : args) {
     GURL url(arg);
@@ -368,6 +489,12 @@ int RunWindowRoad(const std::vector<std::string>& args,
     content::RunAllTasksUntilIdle();
   }
   WaitForSignInOffers(browser->tab_strip_model(), out);
+  if (call_tab && !options.recording.empty()) {
+    browser->tab_strip_model()->ActivateTabAt(
+        0, TabStripUserGestureDetails(
+               TabStripUserGestureDetails::GestureType::kOther));
+    CaptionRecording(call_tab, *recording, options, out);
+  }
 
   if (options.history) {
     OpenHistory(browser_view, out);
@@ -395,6 +522,20 @@ void RunWindowRoad(const base::CommandLine& command_line,
   WindowRoadOptions options;
   options.screenshot = command_line.GetSwitchValuePath("screenshot");
   options.history = command_line.HasSwitch("history");
+  options.recording = command_line.GetSwitchValuePath("recording");
+  options.show_in = command_line.GetSwitchValueASCII("show-in");
+  options.translate_to = command_line.GetSwitchValueASCII("translate-to");
+  if ((command_line.HasSwitch("show-in") &&
+       (options.show_in.empty() ||
+        !welm_captions::IsValidShowIn(options.show_in))) ||
+      (command_line.HasSwitch("translate-to") &&
+       !welm_captions::IsValidTranslateTo(options.translate_to)) ||
+      (options.recording.empty() && (command_line.HasSwitch("show-in") ||
+                                     command_line.HasSwitch("translate-to")))) {
+    std::cerr << kUsage;
+    std::move(done).Run(2);
+    return;
+  }
   options.page_language = command_line.GetSwitchValueASCII(kPageLanguageSwitch);
   if (command_line.HasSwitch("screenshot") && options.screenshot.empty()) {
     std::cerr << "welm_shell window: --screenshot needs a file name\n"

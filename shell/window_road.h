@@ -33,6 +33,12 @@ struct WindowRoadOptions {
   bool history = false;
   // The language each page is reported in once open; empty for none.
   std::string page_language;
+  // A recording the call tab's live-caption client is fed once its captions
+  // are on; empty for none. With it, the captions' script and translation
+  // target as the pill's menus choose them (empty: unchanged).
+  base::FilePath recording;
+  std::string show_in;
+  std::string translate_to;
 };
 
 // `args`: the URLs to open; none opens the demo's. Prints the window to

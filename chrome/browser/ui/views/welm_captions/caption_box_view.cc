@@ -98,6 +98,16 @@ WelmCaptionBoxView::~WelmCaptionBoxView() {
   bottom_label_ = nullptr;
 }
 
+std::u16string WelmCaptionBoxView::shown_caption() const {
+  return top_label_->GetVisible() ? top_label_->GetText() : std::u16string();
+}
+
+std::u16string WelmCaptionBoxView::shown_translation() const {
+  return translation_mode_ && bottom_label_->GetVisible()
+             ? bottom_label_->GetText()
+             : std::u16string();
+}
+
 void WelmCaptionBoxView::SetCaption(const CaptionLineText& source,
                                     const CaptionLineText& translation,
                                     const std::u16string& message,

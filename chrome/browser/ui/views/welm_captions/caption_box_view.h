@@ -85,6 +85,12 @@ class WelmCaptionBoxView : public views::View {
   void SetCompact(bool compact);
   void ResetRememberedSize();
 
+  // What the box shows: the caption line, and the translation line while it
+  // shows a translation.
+  std::u16string shown_caption() const;
+  bool shows_translation() const { return translation_mode_; }
+  std::u16string shown_translation() const;
+
   views::StyledLabel* top_label_for_testing() { return top_label_; }
   views::StyledLabel* bottom_label_for_testing() { return bottom_label_; }
   gfx::Size remembered_size_for_testing() const { return remembered_size_; }
