@@ -1,11 +1,12 @@
 #include "components/welm_captions/ort_runtime.h"
 
-#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <cstring>
+#include <utility>
 
 #include "base/logging.h"
+#include "base/scoped_native_library.h"
 #include "components/welm_captions/model_pack_reader.h"
 
 namespace welm_captions {
@@ -32,20 +33,18 @@ bool CheckStatus(const OrtApi* api, OrtStatus* status) {
 std::unique_ptr<OrtRuntime> OrtRuntime::Load(
     const base::FilePath& library_path) {
   setenv("ORT_DISABLE_TELEMETRY", "1", /*overwrite=*/1);
-  void* library = dlopen(library_path.value().c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* error = dlerror();
+  base::ScopedNativeLibrary library(library_path);
+  if (!library.is_valid()) {
     LOG(ERROR) << "ONNX Runtime not loaded from " << library_path.value()
-               << ": " << (error ? error : "unknown error");
+               << ": " << library.GetError()->ToString();
     return nullptr;
   }
   using GetApiBaseFunction = const OrtApiBase* (*)();
-  auto get_api_base =
-      reinterpret_cast<GetApiBaseFunction>(dlsym(library, "OrtGetApiBase"));
+  auto get_api_base = reinterpret_cast<GetApiBaseFunction>(
+      library.GetFunctionPointer("OrtGetApiBase"));
   const OrtApiBase* api_base = get_api_base ? get_api_base() : nullptr;
   const OrtApi* api = api_base ? api_base->GetApi(kApiVersion) : nullptr;
   if (!api) {
-    dlclose(library);
     return nullptr;
   }
   OrtEnv* env = nullptr;
@@ -55,18 +54,20 @@ std::unique_ptr<OrtRuntime> OrtRuntime::Load(
     if (env) {
       api->ReleaseEnv(env);
     }
-    dlclose(library);
     return nullptr;
   }
-  return std::unique_ptr<OrtRuntime>(new OrtRuntime(library, api, env));
+  return std::unique_ptr<OrtRuntime>(
+      new OrtRuntime(std::move(library), api, env));
 }
 
-OrtRuntime::OrtRuntime(void* library, const OrtApi* api, OrtEnv* env)
-    : library_(library), api_(api), env_(env) {}
+OrtRuntime::OrtRuntime(base::ScopedNativeLibrary library,
+                       const OrtApi* api,
+                       OrtEnv* env)
+    : library_(std::move(library)), api_(api), env_(env) {}
 
+// The library goes with `library_`, after the environment.
 OrtRuntime::~OrtRuntime() {
   api_->ReleaseEnv(env_);
-  dlclose(library_);
 }
 
 std::unique_ptr<OrtSession> OrtRuntime::CreateSession(

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/scoped_native_library.h"
 #include "onnxruntime_c_api.h"
 
 namespace welm_captions {
@@ -84,9 +85,9 @@ class OrtRuntime {
   const OrtApi* api() const { return api_; }
 
  private:
-  OrtRuntime(void* library, const OrtApi* api, OrtEnv* env);
+  OrtRuntime(base::ScopedNativeLibrary library, const OrtApi* api, OrtEnv* env);
 
-  void* const library_;
+  const base::ScopedNativeLibrary library_;
   const OrtApi* const api_;
   OrtEnv* const env_;
 };

@@ -15,7 +15,7 @@ welm_component(welm_captions_engine
     ${CMAKE_CURRENT_LIST_DIR}/spoken_language_id.cc
     ${CMAKE_CURRENT_LIST_DIR}/streaming_recognizer.cc
   PUBLIC_DEPS base onnxruntime_headers
-  DEPS media pffft ${CMAKE_DL_LIBS})
+  DEPS media pffft)
 
 # Fixtures, generated into the build tree: tiny caption models in the models-directory layout,
 # test-only models, and real speech from espeak-ng.
@@ -81,7 +81,7 @@ welm_test(welm_captions_engine_unittests
     ${CMAKE_CURRENT_LIST_DIR}/fuzz/caption_pack_files_fuzzer_body.cc
     ${CMAKE_CURRENT_LIST_DIR}/fuzz/wav_reader_fuzzer_body.cc
     ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_bodies_unittest.cc
-  DEPS welm_captions_engine media pffft nlohmann_json::nlohmann_json)
+  DEPS welm_captions_engine media pffft nlohmann_json::nlohmann_json ${CMAKE_DL_LIBS})
 target_compile_definitions(welm_captions_engine_unittests PRIVATE ${WELM_CAPTIONS_TEST_DEFINITIONS})
 add_dependencies(welm_captions_engine_unittests welm_captions_fixtures welm_captions_fake_ort)
 
