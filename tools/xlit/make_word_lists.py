@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """Writes "xlit-words.bin" from the installed dictionaries (see xlit_sources).
 
-Scores: the dictionaries carry no frequencies, so a word scores the number of the language's
-dictionaries (aspell, hunspell) that list it, 1 or 2; every English word scores 1. The engine only
-weighs candidates against each other with these scores, so a word in both dictionaries comes
-ahead of one in a single dictionary when the model likes both equally.
+Scores: the dictionaries carry no frequencies. The only running text at hand is the translations
+in the message catalogs of a few installed Debian packages (xlit_sources.CATALOGS), so a word
+scores 10 for each occurrence there plus the number of the language's dictionaries (aspell,
+hunspell) that list it, 1 or 2; a word that only the catalogs know joins the list when it occurs
+there at least 3 times. Every English word scores 1. The engine weighs candidates against each
+other with these scores (a tenth of the weight; the model gives the rest), so where the model
+likes two spellings about equally the word that people actually write wins (bharat: भारत, which
+the catalogs name, over भरत).
 """
 
 import argparse
@@ -16,6 +20,14 @@ import xlit_format  # noqa: E402
 import xlit_sources  # noqa: E402
 
 
+def scores(lang):
+    result = dict(xlit_sources.indic_words(lang))
+    for word, count in xlit_sources.catalog_counts(lang).items():
+        if word in result or count >= 3:
+            result[word] = result.get(word, 0) + 10 * count
+    return result
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True)
@@ -23,7 +35,7 @@ def main():
     try:
         lists = {"en": [(w, 1) for w in xlit_sources.english_words()]}
         for lang in xlit_sources.LANGUAGES:
-            lists[lang] = sorted(xlit_sources.indic_words(lang).items())
+            lists[lang] = sorted(scores(lang).items())
     except xlit_sources.MissingSource as e:
         sys.exit("make_word_lists: %s" % e)
     data = xlit_format.pack_words(lists)

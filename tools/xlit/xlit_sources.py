@@ -6,6 +6,7 @@ its script's Unicode block; zero-width joiners are removed first, as the engine 
 candidates. English comes from wamerican, lower-case words of plain letters only.
 """
 
+import gettext
 import glob
 import gzip
 import os
@@ -71,6 +72,38 @@ def indic_words(lang):
     for source in (_aspell_words(lang), _hunspell_words(lang)):
         for word in set(filter(None, (clean(w, lang) for w in source))):
             counts[word] = counts.get(word, 0) + 1
+    return counts
+
+
+# Message catalogs of Debian packages that tools/setup installs: real running text of each
+# language, and the only word frequencies at hand (package: catalog domains).
+CATALOGS = {
+    "iso-codes": ["iso_3166-1", "iso_639-2", "iso_639-3"],
+    "libgtk-3-common": ["gtk30", "gtk30-properties"],
+    "libglib2.0-data": ["glib20"],
+}
+LOCALE_DIR = "/usr/share/locale"
+
+
+def catalog_counts(lang):
+    """word -> occurrences in the translations of the catalogs above (missing catalogs count 0)."""
+    first, last = SCRIPTS[lang]
+    run = re.compile("[%s-%s\u200c\u200d]+" % (chr(first), chr(last)))
+    counts = {}
+    for domains in CATALOGS.values():
+        for domain in domains:
+            path = os.path.join(LOCALE_DIR, lang, "LC_MESSAGES", domain + ".mo")
+            if not os.path.exists(path):
+                continue
+            with open(path, "rb") as f:
+                catalog = gettext.GNUTranslations(f)._catalog
+            for key, text in catalog.items():
+                if not isinstance(text, str) or not key:  # the header has the empty key
+                    continue
+                for word in run.findall(text):
+                    word = clean(word, lang)
+                    if word:
+                        counts[word] = counts.get(word, 0) + 1
     return counts
 
 
