@@ -28,21 +28,14 @@ void WebView::OnPaint(gfx::Canvas* canvas) {
   if (!web_contents_) {
     return;
   }
-  const gfx::FontList base;
+  // The page's URL is the omnibox's to show (it knows the aliases).
   const std::u16string title = web_contents_->GetTitle();
-  const std::u16string url =
-      base::UTF8ToUTF16(web_contents_->GetVisibleURL().spec());
-  const int width = std::max(0, this->width() - 64);
   canvas->DrawStringRect(
       title.empty() ? base::UTF8ToUTF16(web_contents_->GetVisibleURL().host())
                     : title,
-      base.Derive(10, gfx::Font::NORMAL, gfx::Font::Weight::BOLD),
+      gfx::FontList().Derive(10, gfx::Font::NORMAL, gfx::Font::Weight::BOLD),
       ui::ColorVariant(ui::kColorLabelForeground).ResolveToSkColor(provider),
-      gfx::Rect(32, 28, width, 32), gfx::ALIGN_LEFT);
-  canvas->DrawStringRect(url, base,
-                         ui::ColorVariant(ui::kColorLabelForegroundSecondary)
-                             .ResolveToSkColor(provider),
-                         gfx::Rect(32, 64, width, 18), gfx::ALIGN_LEFT);
+      gfx::Rect(32, 28, std::max(0, width() - 64), 32), gfx::ALIGN_LEFT);
 }
 
 BEGIN_METADATA(WebView)

@@ -1,6 +1,7 @@
 // Stand-in for the platform's views::WebView: the view that shows a
 // WebContents. Pages have no renderer here: the view's bounds are where the
-// page would be, and it paints a blank page naming the page's title and URL.
+// page would be, and it paints a blank page headed by the page's title (or
+// its host).
 #ifndef UI_VIEWS_CONTROLS_WEBVIEW_WEBVIEW_H_
 #define UI_VIEWS_CONTROLS_WEBVIEW_WEBVIEW_H_
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "base/memory/raw_ptr.h"
-#include "base/strings/utf_string_conversions.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/toolbar/location_bar_model_impl.h"
 #include "chrome/browser/ui/views/profiles/avatar_toolbar_button.h"
 #include "content/public/browser/web_contents.h"
 #include "third_party/skia/include/core/SkColor.h"
@@ -18,7 +18,7 @@
 namespace {
 
 // The location bar of the stand-in: it takes what the row leaves, down to
-// its minimum, and shows the active tab's URL.
+// its minimum, and shows the active tab's URL as the omnibox does.
 class LocationBarView : public views::View {
   METADATA_HEADER(LocationBarView, views::View)
 
@@ -43,13 +43,11 @@ class LocationBarView : public views::View {
     canvas->FillRoundRect(field, field.height() / 2.0f,
                           ui::ColorVariant(ui::kColorSubtleEmphasisBackground)
                               .ResolveToSkColor(provider));
-    content::WebContents* const active =
-        browser_->tab_strip_model()->GetActiveWebContents();
-    if (!active) {
+    if (!browser_->tab_strip_model()->GetActiveWebContents()) {
       return;
     }
     canvas->DrawStringRect(
-        base::UTF8ToUTF16(active->GetVisibleURL().spec()), gfx::FontList(),
+        LocationBarModelImpl(browser_).GetFormattedFullURL(), gfx::FontList(),
         ui::ColorVariant(ui::kColorLabelForeground).ResolveToSkColor(provider),
         gfx::Rect(16, field.y(), std::max(0, width() - 32), field.height()),
         gfx::ALIGN_LEFT);
