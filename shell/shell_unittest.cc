@@ -20,8 +20,14 @@ struct ShellResult {
 };
 
 ShellResult RunShell(const base::FilePath& user_data_dir, const std::string& args) {
+  // The list updater checks at every start-up; unless a test names a list server, it asks a
+  // closed loopback port rather than the maker's server.
+  const std::string list_server =
+      args.find("--welm-adblock-list-server=") == std::string::npos
+          ? " --welm-adblock-list-server=http://127.0.0.1:9"
+          : "";
   const std::string command = std::string(WELM_SHELL_PATH) + " --user-data-dir=" +
-                              user_data_dir.value() + " " + args + " 2>&1";
+                              user_data_dir.value() + list_server + " " + args + " 2>&1";
   ShellResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
@@ -190,6 +196,33 @@ TEST_F(ShellTest, WindowShowsTheCallsCaptionsInThePill) {
 
   ShellResult bad = RunShell(temp_dir_.GetPath(), "window --translate-to=en");
   EXPECT_EQ(bad.exit_code, 2) << bad.output;
+}
+
+// The Widevine setting as the settings page reads and writes it: switching it
+// on registers the Widevine component with the component updater at once, and
+// at every later start-up; a value of another type is refused.
+TEST_F(ShellTest, WidevineSettingRegistersTheComponent) {
+  ShellResult on = RunShell(temp_dir_.GetPath(), "settings --pref=welm.widevine_enabled=true");
+  EXPECT_EQ(on.exit_code, 0) << on.output;
+  EXPECT_NE(on.output.find("\"type\":\"BOOLEAN\",\"value\":true"), std::string::npos)
+      << on.output;
+  EXPECT_NE(on.output.find("component updater: oimompecagnajdejgnnjijobebaeigek"),
+            std::string::npos)
+      << on.output;
+
+  ShellResult later = RunShell(temp_dir_.GetPath(), "settings --pref=welm.widevine_enabled");
+  EXPECT_NE(later.output.find("component updater: oimompecagnajdejgnnjijobebaeigek"),
+            std::string::npos)
+      << later.output;
+  ShellResult off_for_the_run = RunShell(
+      temp_dir_.GetPath(), "--disable-component-update settings --pref=welm.widevine_enabled");
+  EXPECT_NE(off_for_the_run.output.find("component updater: no components"), std::string::npos)
+      << off_for_the_run.output;
+
+  ShellResult bad = RunShell(temp_dir_.GetPath(), "settings --pref=welm.widevine_enabled=1");
+  EXPECT_EQ(bad.exit_code, 1) << bad.output;
+  EXPECT_NE(bad.output.find("refused: a value of another type"), std::string::npos)
+      << bad.output;
 }
 
 // The list updater checks a loopback list server at start-up: a newer signed
