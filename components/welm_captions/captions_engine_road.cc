@@ -117,7 +117,9 @@ std::optional<WavAudio> ParseWav(const std::string& bytes, std::string* error) {
       const size_t length = static_cast<size_t>(std::min(size, available)) /
                             frame_bytes * frame_bytes;
       audio.samples.resize(length / 2);
-      std::memcpy(audio.samples.data(), bytes.data() + body, length);
+      if (length > 0) {
+        std::memcpy(audio.samples.data(), bytes.data() + body, length);
+      }
       return audio;
     }
     if (size > available) {
