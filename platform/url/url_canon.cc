@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/strings/string_util.h"
 #include "url/url_constants.h"
 
 namespace url {
@@ -63,31 +64,6 @@ std::string Escape(std::string_view in, EncodeSet set) {
   return out;
 }
 
-bool IsAsciiAlpha(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsAsciiDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-  if (IsAsciiDigit(c)) {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-char ToLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
 bool IsSlash(char c) {
   return c == '/' || c == '\\';
 }
@@ -115,7 +91,7 @@ std::string Preprocess(std::string_view input) {
 
 // The length of the scheme `s` starts with, without its ':', or 0.
 size_t SchemeLength(std::string_view s) {
-  if (s.empty() || !IsAsciiAlpha(s[0])) {
+  if (s.empty() || !base::IsAsciiAlpha(s[0])) {
     return 0;
   }
   for (size_t i = 1; i < s.size(); ++i) {
@@ -123,8 +99,8 @@ size_t SchemeLength(std::string_view s) {
     if (c == ':') {
       return i;
     }
-    if (!IsAsciiAlpha(c) && !IsAsciiDigit(c) && c != '+' && c != '-' &&
-        c != '.') {
+    if (!base::IsAsciiAlpha(c) && !base::IsAsciiDigit(c) && c != '+' &&
+        c != '-' && c != '.') {
       return 0;
     }
   }
@@ -135,10 +111,11 @@ std::string PercentDecode(std::string_view in) {
   std::string out;
   out.reserve(in.size());
   for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '%' && i + 2 < in.size() && HexValue(in[i + 1]) >= 0 &&
-        HexValue(in[i + 2]) >= 0) {
-      out.push_back(
-          static_cast<char>(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2])));
+    if (in[i] == '%' && i + 2 < in.size() &&
+        base::HexDigitToInt(in[i + 1]) >= 0 &&
+        base::HexDigitToInt(in[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(base::HexDigitToInt(in[i + 1]) * 16 +
+                                      base::HexDigitToInt(in[i + 2])));
       i += 2;
     } else {
       out.push_back(in[i]);
@@ -165,7 +142,7 @@ std::optional<uint64_t> ParseIPv4Number(std::string_view s) {
   }
   uint64_t value = 0;
   for (char c : s) {
-    int digit = HexValue(c);
+    int digit = base::HexDigitToInt(c);
     if (digit < 0 || digit >= radix) {
       return std::nullopt;
     }
@@ -204,7 +181,7 @@ bool EndsInNumber(std::string_view host) {
   std::string_view last = parts.back();
   bool all_digits = !last.empty();
   for (char c : last) {
-    all_digits = all_digits && IsAsciiDigit(c);
+    all_digits = all_digits && base::IsAsciiDigit(c);
   }
   return all_digits || ParseIPv4Number(last).has_value();
 }
@@ -282,8 +259,8 @@ std::optional<std::array<uint16_t, 8>> ParseIPv6(std::string_view s) {
     }
     uint32_t value = 0;
     size_t length = 0;
-    while (length < 4 && p < n && HexValue(s[p]) >= 0) {
-      value = value * 16 + HexValue(s[p]);
+    while (length < 4 && p < n && base::HexDigitToInt(s[p]) >= 0) {
+      value = value * 16 + base::HexDigitToInt(s[p]);
       ++p;
       ++length;
     }
@@ -303,10 +280,10 @@ std::optional<std::array<uint16_t, 8>> ParseIPv6(std::string_view s) {
             return std::nullopt;
           }
         }
-        if (p >= n || !IsAsciiDigit(s[p])) {
+        if (p >= n || !base::IsAsciiDigit(s[p])) {
           return std::nullopt;
         }
-        while (p < n && IsAsciiDigit(s[p])) {
+        while (p < n && base::IsAsciiDigit(s[p])) {
           int number = s[p] - '0';
           if (ipv4_piece == -1) {
             ipv4_piece = number;
@@ -320,8 +297,8 @@ std::optional<std::array<uint16_t, 8>> ParseIPv6(std::string_view s) {
           }
           ++p;
         }
-        address[piece] = static_cast<uint16_t>(address[piece] * 0x100 +
-                                               ipv4_piece);
+        address[piece] =
+            static_cast<uint16_t>(address[piece] * 0x100 + ipv4_piece);
         ++numbers_seen;
         if (numbers_seen == 2 || numbers_seen == 4) {
           ++piece;
@@ -405,8 +382,8 @@ std::string SerializeIPv6(const std::array<uint16_t, 8>& address) {
 
 bool IsForbiddenDomainCodePoint(unsigned char c) {
   return c <= 0x20 || c == 0x7f || c == '#' || c == '%' || c == '/' ||
-         c == ':' || c == '<' || c == '>' || c == '?' || c == '@' ||
-         c == '[' || c == '\\' || c == ']' || c == '^' || c == '|';
+         c == ':' || c == '<' || c == '>' || c == '?' || c == '@' || c == '[' ||
+         c == '\\' || c == ']' || c == '^' || c == '|';
 }
 
 const UIDNA* Uts46() {
@@ -430,8 +407,9 @@ bool NeedsIdna(std::string_view domain) {
     }
   }
   for (std::string_view label : Split(domain, '.')) {
-    if (label.size() >= 4 && ToLower(label[0]) == 'x' &&
-        ToLower(label[1]) == 'n' && label[2] == '-' && label[3] == '-') {
+    if (label.size() >= 4 && base::ToLowerASCII(label[0]) == 'x' &&
+        base::ToLowerASCII(label[1]) == 'n' && label[2] == '-' &&
+        label[3] == '-') {
       return true;
     }
   }
@@ -442,7 +420,7 @@ std::optional<std::string> DomainToAscii(const std::string& domain) {
   if (!NeedsIdna(domain)) {
     std::string out = domain;
     for (char& c : out) {
-      c = ToLower(c);
+      c = base::ToLowerASCII(c);
     }
     return out;
   }
@@ -495,11 +473,12 @@ bool IsDoubleDot(std::string_view s) {
 }
 
 bool IsWindowsDriveLetter(std::string_view s) {
-  return s.size() == 2 && IsAsciiAlpha(s[0]) && (s[1] == ':' || s[1] == '|');
+  return s.size() == 2 && base::IsAsciiAlpha(s[0]) &&
+         (s[1] == ':' || s[1] == '|');
 }
 
 bool IsNormalizedWindowsDriveLetter(std::string_view s) {
-  return s.size() == 2 && IsAsciiAlpha(s[0]) && s[1] == ':';
+  return s.size() == 2 && base::IsAsciiAlpha(s[0]) && s[1] == ':';
 }
 
 bool StartsWithWindowsDriveLetter(std::string_view s) {
@@ -578,10 +557,10 @@ size_t ParsePath(std::string_view s, Path* path, bool file) {
 void ParseQueryAndRef(std::string_view s, SpecialURL* out) {
   if (!s.empty() && s[0] == '?') {
     size_t hash = s.find('#');
-    out->query = Escape(s.substr(1, hash == std::string_view::npos
-                                        ? std::string_view::npos
-                                        : hash - 1),
-                        EncodeSet::kSpecialQuery);
+    out->query = Escape(
+        s.substr(1, hash == std::string_view::npos ? std::string_view::npos
+                                                   : hash - 1),
+        EncodeSet::kSpecialQuery);
     s = hash == std::string_view::npos ? std::string_view() : s.substr(hash);
   }
   if (!s.empty() && s[0] == '#') {
@@ -616,8 +595,7 @@ bool ParseAuthority(std::string_view s, int default_port, SpecialURL* out) {
     size_t colon = user_info.find(':');
     out->username = Escape(user_info.substr(0, colon), EncodeSet::kUserinfo);
     if (colon != std::string_view::npos) {
-      out->password =
-          Escape(user_info.substr(colon + 1), EncodeSet::kUserinfo);
+      out->password = Escape(user_info.substr(colon + 1), EncodeSet::kUserinfo);
     }
     authority.remove_prefix(at + 1);
   }
@@ -647,7 +625,7 @@ bool ParseAuthority(std::string_view s, int default_port, SpecialURL* out) {
     std::string_view port = authority.substr(colon + 1);
     uint32_t value = 0;
     for (char c : port) {
-      if (!IsAsciiDigit(c)) {
+      if (!base::IsAsciiDigit(c)) {
         return false;
       }
       value = value * 10 + (c - '0');
@@ -737,8 +715,10 @@ bool ParseFile(std::string_view s, const SpecialURL* base, SpecialURL* out) {
 }
 
 // `s` relative to a base of the same scheme with a host.
-bool ParseRelative(std::string_view s, const SpecialURL& base,
-                   int default_port, SpecialURL* out) {
+bool ParseRelative(std::string_view s,
+                   const SpecialURL& base,
+                   int default_port,
+                   SpecialURL* out) {
   if (s.size() >= 2 && IsSlash(s[0]) && IsSlash(s[1])) {
     return ParseAuthority(SkipSlashes(s), default_port, out);
   }
@@ -818,7 +798,7 @@ std::optional<std::string> ExtractScheme(std::string_view input) {
   }
   std::string scheme = s.substr(0, length);
   for (char& c : scheme) {
-    c = ToLower(c);
+    c = base::ToLowerASCII(c);
   }
   return scheme;
 }
@@ -832,7 +812,7 @@ std::optional<SpecialURL> ParseSpecialURL(std::string_view input,
   if (scheme_length) {
     out.scheme = s.substr(0, scheme_length);
     for (char& c : out.scheme) {
-      c = ToLower(c);
+      c = base::ToLowerASCII(c);
     }
     rest.remove_prefix(scheme_length + 1);
   } else if (base) {

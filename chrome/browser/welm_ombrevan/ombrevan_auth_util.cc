@@ -78,19 +78,6 @@ std::string MakeFormBody(
   return body;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 std::string UnescapeQueryText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -98,10 +85,11 @@ std::string UnescapeQueryText(std::string_view text) {
     const char c = text[i];
     if (c == '+') {
       out.push_back(' ');
-    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-               HexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 +
-                                      HexValue(text[i + 2])));
+    } else if (c == '%' && i + 2 < text.size() &&
+               base::HexDigitToInt(text[i + 1]) >= 0 &&
+               base::HexDigitToInt(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(base::HexDigitToInt(text[i + 1]) * 16 +
+                                      base::HexDigitToInt(text[i + 2])));
       i += 2;
     } else {
       out.push_back(c);

@@ -35,19 +35,6 @@ struct Failure {
   bool failed() const { return description != nullptr; }
 };
 
-int HexDigitValue(char c) {
-  if (IsAsciiDigit(c)) {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 // The \uXXXX escape at |pos| (pointing at the backslash), or -1.
 int ReadEscapedUnit(std::string_view text, size_t pos) {
   if (pos + 6 > text.size() || text[pos] != '\\' || text[pos + 1] != 'u') {
@@ -55,7 +42,7 @@ int ReadEscapedUnit(std::string_view text, size_t pos) {
   }
   int value = 0;
   for (size_t k = pos + 2; k < pos + 6; ++k) {
-    const int digit = HexDigitValue(text[k]);
+    const int digit = base::HexDigitToInt(text[k]);
     if (digit < 0) {
       return -1;
     }

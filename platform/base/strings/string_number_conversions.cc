@@ -86,27 +86,14 @@ bool HexStringToIntImpl(StringPiece input, T* output) {
   return true;
 }
 
-int HexValue(char c) {
-  if (IsAsciiDigit(c)) {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 template <typename Push>
 bool DecodeHex(StringPiece input, Push push) {
   if (input.size() % 2 != 0) {
     return false;
   }
   for (size_t i = 0; i < input.size(); i += 2) {
-    const int hi = HexValue(input[i]);
-    const int lo = HexValue(input[i + 1]);
+    const int hi = base::HexDigitToInt(input[i]);
+    const int lo = base::HexDigitToInt(input[i + 1]);
     if (hi < 0 || lo < 0) {
       return false;
     }

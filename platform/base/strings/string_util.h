@@ -62,6 +62,19 @@ template <std::integral Char>
 constexpr bool IsHexDigit(Char c) {
   return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
+// The value of a hexadecimal digit; -1 for any other character.
+constexpr int HexDigitToInt(char c) {
+  if (IsAsciiDigit(c)) {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
 template <std::integral Char>
 constexpr bool IsAsciiPrintable(Char c) {
   return c >= ' ' && c <= '~';
