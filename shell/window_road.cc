@@ -14,8 +14,8 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/time/time.h"
-#include "chrome/browser/translate/chrome_translate_client.h"
 #include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
+#include "chrome/browser/translate/chrome_translate_client.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_navigator.h"
 #include "chrome/browser/ui/browser_navigator_params.h"
@@ -34,17 +34,18 @@
 #include "chrome/browser/ui/views/toolbar/toolbar_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_box_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_history_panel.h"
-#include "chrome/browser/ui/views/welm_captions/caption_pill_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
+#include "chrome/browser/ui/views/welm_captions/caption_pill_view.h"
 #include "chrome/browser/ui/views/welm_ombrevan/ombrevan_offer_bubble_view.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab.h"
+#include "chrome/browser/ui/welm_switch_to_open_tab_shell_command.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
-#include "chrome/renderer/media/chrome_speech_recognition_client.h"
-#include "components/welm_captions/captions_engine_road.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
 #include "chrome/browser/welm_shell_additions/welm_scheme_alias.h"
+#include "chrome/renderer/media/chrome_speech_recognition_client.h"
 #include "components/url_formatter/url_formatter.h"
+#include "components/welm_captions/captions_engine_road.h"
 #include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
@@ -86,21 +87,6 @@ constexpr const char* kDemoUrls[] = {"https://meet.example/standup",
 
 constexpr gfx::Rect kWindowBounds(0, 0, 1280, 800);
 
-// The tab's URL as the browser shows it.
-std::string ShownUrl(content::WebContents* tab) {
-  const GURL& url = tab->GetVisibleURL();
-  return base::UTF16ToUTF8(
-      WelmSchemeAliasForDisplay(url, url_formatter::FormatUrl(url)));
-}
-
-// What a navigation to `url` loads when the URL handler rewrites it.
-std::string LoadsNote(const GURL& url, Profile* profile) {
-  GURL loaded = url;
-  content::BrowserURLHandler::GetInstance()->RewriteURLIfNecessary(&loaded,
-                                                                   profile);
-  return loaded == url ? "" : " (loads " + loaded.possibly_invalid_spec() + ")";
-}
-
 // Opens `url` in a new foreground tab: from the active tab, as a link, when
 // there is one.
 void OpenUrl(Browser* browser, const GURL& url, std::ostream& out) {
@@ -118,7 +104,7 @@ void OpenUrl(Browser* browser, const GURL& url, std::ostream& out) {
   }
   Navigate(&params);
 
-  out << "open " << url.spec() << LoadsNote(url, browser->profile());
+  out << "open " << url.spec() << UrlHandlerLoadsNote(url, browser->profile());
   if (source) {
     out << " (link from tab " << tabs->GetIndexOfWebContents(source) << ")";
   }
@@ -175,8 +161,8 @@ void PrintTranslate(Browser* browser, std::ostream& out) {
   } else {
     static constexpr const char* kStates[] = {"offer", "translating",
                                               "translated", "error"};
-    out << kStates[bubble->GetViewState()] << " "
-        << bubble->source_language() << " -> " << bubble->target_language();
+    out << kStates[bubble->GetViewState()] << " " << bubble->source_language()
+        << " -> " << bubble->target_language();
     if (const std::optional<std::u16string> status =
             bubble->GetStatusMessage()) {
       out << ": \"" << base::UTF16ToUTF8(*status) << "\"";
@@ -187,7 +173,8 @@ void PrintTranslate(Browser* browser, std::ostream& out) {
   // As the menu opens.
   AppMenuModel menu(browser);
   menu.Init();
-  const std::optional<size_t> item = menu.GetIndexOfCommandId(IDC_SHOW_TRANSLATE);
+  const std::optional<size_t> item =
+      menu.GetIndexOfCommandId(IDC_SHOW_TRANSLATE);
   out << "app menu: ";
   if (!item) {
     out << "no translate item\n";
@@ -234,16 +221,15 @@ void PrintPillText(const welm_captions::CaptionPillController* captions,
       !captions->pill_widget()->IsVisible()) {
     return;
   }
-  welm_captions::WelmCaptionBoxView* const box =
-      captions->pill_view()->box();
+  welm_captions::WelmCaptionBoxView* const box = captions->pill_view()->box();
   out << "pill caption: \"" << base::UTF16ToUTF8(box->shown_caption())
       << "\"\n";
   const welm_captions::CallCaptionsTabHelper* const tab = captions->pill_tab();
   if (box->shows_translation() || (tab && tab->translation_on())) {
     // The generated translation models know a handful of words only: their
     // translation of an untrained recogniser's captions is mostly empty.
-    out << "pill translation: \""
-        << base::UTF16ToUTF8(box->shown_translation()) << "\"\n";
+    out << "pill translation: \"" << base::UTF16ToUTF8(box->shown_translation())
+        << "\"\n";
   }
 }
 
@@ -252,12 +238,11 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
   TabStripModel* const tabs = browser->tab_strip_model();
   out << "tabs:\n";
   for (int i = 0; i < tabs->count(); ++i) {
-    out << "  [" << i << "] " << ShownUrl(tabs->GetWebContentsAt(i))
+    out << "  [" << i << "] " << ShownTabUrl(tabs->GetWebContentsAt(i))
         << (i == tabs->active_index() ? " (active)" : "") << "\n";
   }
   out << "omnibox: \""
-      << base::UTF16ToUTF8(
-             LocationBarModelImpl(browser).GetFormattedFullURL())
+      << base::UTF16ToUTF8(LocationBarModelImpl(browser).GetFormattedFullURL())
       << "\"\n";
   if (content::WebContents* active = tabs->GetActiveWebContents()) {
     out << "hover card of the active tab: \""
@@ -435,8 +420,8 @@ int RunWindowRoad(const std::vector<std::string>& args,
       recording = welm_captions::ParseWav(bytes, &error);
     }
     if (!recording) {
-      err << "welm_shell window: " << options.recording.value() << ": "
-          << error << "\n";
+      err << "welm_shell window: " << options.recording.value() << ": " << error
+          << "\n";
       return 2;
     }
   }
@@ -480,7 +465,8 @@ int RunWindowRoad(const std::vector<std::string>& args,
     TabStripModel* const tabs = browser->tab_strip_model();
     for (int i = 0; i < tabs->count(); ++i) {
       if (ChromeTranslateClient* client =
-              ChromeTranslateClient::FromWebContents(tabs->GetWebContentsAt(i))) {
+              ChromeTranslateClient::FromWebContents(
+                  tabs->GetWebContentsAt(i))) {
         client->translate_driver()->OnPageLanguageDetermined(
             options.page_language);
       }

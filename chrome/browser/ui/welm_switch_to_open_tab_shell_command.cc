@@ -18,25 +18,10 @@
 
 namespace {
 
-// The tab's URL as the browser shows it.
-std::string ShownUrl(content::WebContents* tab) {
-  const GURL& url = tab->GetVisibleURL();
-  return base::UTF16ToUTF8(
-      WelmSchemeAliasForDisplay(url, url_formatter::FormatUrl(url)));
-}
-
-// What a navigation to `url` loads when the URL handler rewrites it.
-std::string LoadsNote(const GURL& url, Profile* profile) {
-  GURL loaded = url;
-  content::BrowserURLHandler::GetInstance()->RewriteURLIfNecessary(&loaded,
-                                                                   profile);
-  return loaded == url ? "" : " (loads " + loaded.possibly_invalid_spec() + ")";
-}
-
 void PrintWindow(Browser* browser, std::ostream& out) {
   TabStripModel* tabs = browser->tab_strip_model();
   for (int i = 0; i < tabs->count(); ++i) {
-    out << "  [" << i << "] " << ShownUrl(tabs->GetWebContentsAt(i))
+    out << "  [" << i << "] " << ShownTabUrl(tabs->GetWebContentsAt(i))
         << (i == tabs->active_index() ? "  (active)" : "") << "\n";
   }
   ToastController* toasts = browser->GetFeatures().toast_controller();
@@ -67,7 +52,7 @@ int RunSwitchToOpenTabCommand(const base::CommandLine& command_line,
     return 1;
   }
   for (const StartupTab& tab : startup_tabs) {
-    const std::string loads = LoadsNote(tab.url, profile);
+    const std::string loads = UrlHandlerLoadsNote(tab.url, profile);
     if (!loads.empty()) {
       out << tab.url.possibly_invalid_spec() << loads << "\n";
     }
@@ -94,4 +79,17 @@ int RunSwitchToOpenTabCommand(const base::CommandLine& command_line,
     PrintWindow(browser.get(), out);
   }
   return 0;
+}
+
+std::string ShownTabUrl(content::WebContents* tab) {
+  const GURL& url = tab->GetVisibleURL();
+  return base::UTF16ToUTF8(
+      WelmSchemeAliasForDisplay(url, url_formatter::FormatUrl(url)));
+}
+
+std::string UrlHandlerLoadsNote(const GURL& url, Profile* profile) {
+  GURL loaded = url;
+  content::BrowserURLHandler::GetInstance()->RewriteURLIfNecessary(&loaded,
+                                                                   profile);
+  return loaded == url ? "" : " (loads " + loaded.possibly_invalid_spec() + ")";
 }

@@ -7,10 +7,24 @@
 #define CHROME_BROWSER_UI_WELM_SWITCH_TO_OPEN_TAB_SHELL_COMMAND_H_
 
 #include <ostream>
+#include <string>
 
 #include "base/command_line.h"
 
+class GURL;
 class Profile;
+
+namespace content {
+class WebContents;
+}
+
+// The tab's URL as the browser shows it (internal pages under the product's
+// scheme).
+std::string ShownTabUrl(content::WebContents* tab);
+
+// " (loads URL)" when the browser URL handler rewrites a navigation to `url`,
+// else empty.
+std::string UrlHandlerLoadsNote(const GURL& url, Profile* profile);
 
 // Prints the window's tabs after each step to `out`, errors to `err`; returns
 // the exit code: 0, or 1 when no valid URL was given.
