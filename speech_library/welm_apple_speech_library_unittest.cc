@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <optional>
@@ -151,7 +152,9 @@ Library* LoadFreshLibrary() {
   const std::string copy = *g_record_dir + "/libwelm_apple_speech.so";
   std::filesystem::copy_file(WELM_APPLE_SPEECH_LIBRARY, copy);
 
-  auto* library = new Library();
+  // Held for good, and reachable for the leak checker.
+  static auto* libraries = new std::vector<std::unique_ptr<Library>>();
+  Library* library = libraries->emplace_back(std::make_unique<Library>()).get();
   library->handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library->handle) {
     ADD_FAILURE() << dlerror();

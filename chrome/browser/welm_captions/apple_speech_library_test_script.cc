@@ -75,10 +75,13 @@ const AppleSpeechLibrary* RealAppleSpeechLibraryForTesting() {
   // nothing of earlier tests; once loaded, its file is not needed.
   const std::string copy = std::string(dir) + "/libwelm_apple_speech.so";
   std::filesystem::copy_file(WELM_APPLE_SPEECH_LIBRARY, copy);
-  const AppleSpeechLibrary* library =
-      AppleSpeechLibrary::Load(base::FilePath(copy)).release();
+  // Like the browser's table, a loaded library is never unloaded: its threads
+  // may still call back. It stays reachable for the leak checker.
+  static auto* libraries =
+      new std::vector<std::unique_ptr<AppleSpeechLibrary>>();
+  libraries->push_back(AppleSpeechLibrary::Load(base::FilePath(copy)));
   std::filesystem::remove(copy);
-  return library;
+  return libraries->back().get();
 }
 
 }  // namespace welm_captions
