@@ -118,6 +118,39 @@ void BM_BaselineBlasShare(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineBlasShare)->Unit(benchmark::kMillisecond);
 
+// The shipped model of the shell's assets directory (data/xlit/) on the same
+// words: the time per word a user sees.
+void BM_ShippedModelPerWord(benchmark::State& state) {
+  static const scoped_refptr<XlitEngine> engine =
+      XlitEngine::LoadFromDir(base::FilePath(XLIT_SHIPPED_DIR));
+  if (!engine) {
+    state.SkipWithError(
+        "shipped transliteration pack missing: build xlit_assets");
+    return;
+  }
+  const XlitModel& model = engine->model();
+  size_t words = 0, candidates = 0, symbols = 0, i = 0;
+  for (auto _ : state) {
+    std::vector<XlitCandidate> result =
+        GenerateToday(model, kWords[i++ % std::size(kWords)], "hi");
+    benchmark::DoNotOptimize(result);
+    ++words;
+    candidates += result.size();
+    symbols += result.empty() ? 0 : result[0].text.size();
+  }
+  state.counters["d"] = static_cast<double>(model.d());
+  state.counters["enc_layers"] =
+      static_cast<double>(model.encoder_layers().size());
+  state.counters["dec_layers"] =
+      static_cast<double>(model.decoder_layers().size());
+  state.counters["T"] = static_cast<double>(model.target_vocab_size());
+  state.counters["candidates_per_word"] =
+      static_cast<double>(candidates) / static_cast<double>(words);
+  state.counters["best_length"] =
+      static_cast<double>(symbols) / static_cast<double>(words);
+}
+BENCHMARK(BM_ShippedModelPerWord)->Unit(benchmark::kMillisecond);
+
 // The projections of one decoder step of the real-size model (every decoder
 // layer's six d × d products, fc1 and fc2, and the output projection) for a
 // given number of live hypotheses, under each library.

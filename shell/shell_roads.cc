@@ -43,10 +43,9 @@ const std::vector<std::string> kCaptionsEngineDemo = {};
 const std::vector<std::string> kCallCaptionsDemo = {"--request=auto", WELM_DEMO_CAPTIONS_WAV};
 const std::vector<std::string> kOmbrevanDemo = {};
 const std::vector<std::string> kTranslateDemo = {"--from=hi", "--to=en", "नमस्ते दुनिया।"};
-const std::vector<std::string> kXlitDemo = {"--lang=hi", "--xlit-dir=" WELM_DEMO_XLIT_DIR,
-                                            "namaste", "duniya"};
-const std::vector<std::string> kOmniboxDemo = {
-    "--xlit-dir=" WELM_DEMO_XLIT_DIR, "--accept-languages=en-US,hi", "namaste"};
+// The transliteration roads answer from the pack in the assets directory.
+const std::vector<std::string> kXlitDemo = {"--lang=hi", "namaste", "bharat"};
+const std::vector<std::string> kOmniboxDemo = {"--accept-languages=en-US,hi", "namaste"};
 const std::vector<std::string> kSettingsDemo = {};
 const std::vector<std::string> kWindowDemo = {
     "--history", "--screenshot=" WELM_DEMO_WINDOW_PNG, "--page-language=hi"};

@@ -73,6 +73,18 @@ TEST_F(ShellTest, AdblockCheckAnswersFromTheBuiltInBundle) {
   EXPECT_EQ(result.output.find("no list bundle"), std::string::npos) << result.output;
 }
 
+// The build puts the trained transliteration pack into the assets directory, so
+// the roads transliterate without any switch.
+TEST_F(ShellTest, TransliterationAnswersFromTheShippedPack) {
+  ShellResult xlit = RunShell(temp_dir_.GetPath(), "xlit --lang=hi namaste bharat");
+  EXPECT_EQ(xlit.exit_code, 0) << xlit.output;
+  EXPECT_NE(xlit.output.find("=> नमस्ते भारत\n"), std::string::npos) << xlit.output;
+  ShellResult omnibox = RunShell(temp_dir_.GetPath(), "omnibox namaste");
+  EXPECT_EQ(omnibox.exit_code, 0) << omnibox.output;
+  EXPECT_NE(omnibox.output.find("नमस्ते\tहिन्दी\t(transliteration)"), std::string::npos)
+      << omnibox.output;
+}
+
 TEST_F(ShellTest, UnknownRoadAndNoRoadAreUsageErrors) {
   ShellResult unknown = RunShell(temp_dir_.GetPath(), "no-such-road");
   EXPECT_EQ(unknown.exit_code, 2);

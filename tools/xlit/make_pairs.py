@@ -6,7 +6,11 @@ The base spelling comes from the build's xlit_romanize_words (our Latin writer, 
 transform to Devanagari for scripts it has no tables for). Each word then also gets the common
 variants of typed romanisation, one at a time and all together: long vowels doubled (ee, oo, aa),
 v as w, sh as s, f as ph, z as j, q as k, a final nasal left out. A final anusvara of
-Telugu, Kannada and Malayalam is spelled "m", with "n" as a variant.
+Telugu, Kannada and Malayalam is spelled "m", with "n" as a variant. Where the Latin spelling of
+the word's start up to a vowel sign is known (the romanizer spells those prefixes too), the letters
+are aligned, so every long vowel can be doubled (paani, kitaab) and Tamil gets the letters people
+type for it: th for an initial த, dh, d, g and b after a vowel, s for an initial ச, l for ழ
+(thanneer, kadhal, tamil).
 
 5 % of each language's words (those whose SHA-1 of "language word" is 0 modulo 20) are held out
 of training for the evaluation; they are written with their base spelling only.
@@ -88,10 +92,78 @@ def variants(lang, word, latin):
     return result
 
 
+# Offsets (inside each block) of the signs after which a word's Latin spelling can be cut: the
+# Latin spelling of the part before such a sign's end is the start of the whole word's spelling.
+VOWEL_SIGNS = set(range(0x3E, 0x4D)) | {0x4D}
+TA = 0x0B80
+TAMIL_VOICED = {0x0BA4: ("t", "dh"), 0x0B9F: ("t", "d"), 0x0B95: ("k", "g"), 0x0BAA: ("p", "b")}
+
+
+def cut_points(word, lang):
+    """Positions just after a vowel sign or virama (where the inherent vowel cannot hide)."""
+    offs = _offsets(word, lang)
+    return [i + 1 for i, o in enumerate(offs[:-1]) if o in VOWEL_SIGNS]
+
+
+def aligned_variants(lang, word, latin, prefix_latin):
+    """Variants that need to know which Latin letters spell which sign: long vowels doubled
+    everywhere (paani, kitaab), and for Tamil the spellings people type for its plain letters
+    (thamizh, kadhal, saapadu)."""
+    offs = _offsets(word, lang)
+    doubled = {}   # Latin offset -> replacement of one letter
+    tamil = {}
+    if lang == "ta" and word and ord(word[0]) == 0x0BA4 and latin.startswith("t"):
+        tamil[0] = "th"
+    if lang == "ta" and word and ord(word[0]) == 0x0B9A and latin.startswith("ch"):
+        tamil[0] = "s"
+        tamil[1] = ""
+    for p in cut_points(word, lang):
+        head = prefix_latin.get(word[:p])
+        if not head or not latin.startswith(head):
+            continue
+        n = len(head)
+        if offs[p - 1] in (AA_SIGN, LONG_I_SIGN, LONG_U_SIGN) and head[-1] in "aiu" and \
+                not (n >= 2 and head[-2] == "a" and head[-1] in "iu"):
+            doubled[n - 1] = {"a": "aa", "i": "ee", "u": "oo"}[head[-1]]
+        if lang == "ta" and offs[p - 1] != 0x4D and p < len(word):
+            rule = TAMIL_VOICED.get(ord(word[p]))
+            if rule and latin[n:n + 1] == rule[0] and latin[n + 1:n + 2] != rule[0]:
+                tamil[n] = rule[1]
+
+    def apply(changes):
+        return "".join(changes.get(i, c) for i, c in enumerate(latin))
+
+    out = []
+    if doubled:
+        out.append(apply(doubled))
+    if tamil:
+        out.append(apply(tamil))
+        if doubled:
+            out.append(apply({**doubled, **tamil}))
+    if lang == "ta" and "zh" in latin:
+        out += [v.replace("zh", "l") for v in out + [latin]]
+    return out
+
+
+def romanize(romanizer, items):
+    """{(lang, word): latin} for the words that spell out."""
+    lines = "".join("%s\t%s\n" % item for item in items)
+    done = subprocess.run([romanizer], input=lines.encode("utf-8"), capture_output=True,
+                          check=True)
+    result = {}
+    for line in done.stdout.decode("utf-8").splitlines():
+        lang, word, latin = line.split("\t")
+        result[(lang, word)] = latin
+    return result
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--romanizer", required=True, help="path of xlit_romanize_words")
     parser.add_argument("--out", required=True)
+    parser.add_argument("--basic-variants", action="store_true",
+                        help="leave out the variants that need the letters aligned (long vowels "
+                             "inside the word, Tamil's typed letters), as the first training phase")
     args = parser.parse_args()
     lines = []
     for lang in xlit_sources.LANGUAGES:
@@ -99,6 +171,13 @@ def main():
             lines.append("%s\t%s\n" % (lang, word))
     done = subprocess.run([args.romanizer], input="".join(lines).encode("utf-8"),
                           capture_output=True, check=True)
+    prefixes = set()
+    for line in lines:
+        lang, word = line.rstrip("\n").split("\t")
+        prefixes.update((lang, word[:p]) for p in cut_points(word, lang))
+    prefix_latin = {}
+    for (lang, prefix), latin in romanize(args.romanizer, sorted(prefixes)).items():
+        prefix_latin.setdefault(lang, {})[prefix] = latin
     os.makedirs(args.out, exist_ok=True)
     counts = {}
     with open(os.path.join(args.out, "train.tsv"), "w", encoding="utf-8") as train, \
@@ -119,7 +198,13 @@ def main():
                 continue
             c[0] += 1
             train.write("%s\t%s\t%s\n" % (lang, latin, word))
-            for v in extra + [v for v in variants(lang, word, latin) if v not in extra]:
+            more = list(extra)
+            if not args.basic_variants:
+                more += aligned_variants(lang, word, latin, prefix_latin.get(lang, {}))
+            more += variants(lang, word, latin)
+            seen = {latin}
+            for v in [v for v in more if v.isascii() and v.isalpha() and len(v) <= 32 and
+                      not (v in seen or seen.add(v))]:
                 train.write("%s\t%s\t%s\n" % (lang, v, word))
                 c[1] += 1
     for lang, (words, extra, held) in counts.items():
