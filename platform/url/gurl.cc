@@ -35,22 +35,11 @@ bool RangeSet(const UriTextRangeA& range) {
 // percent-escapes the bytes RFC 3986 does not allow but browsers accept
 // (spaces, non-ASCII, a second '#').
 std::string Prepare(std::string_view input) {
-  size_t begin = 0;
-  size_t end = input.size();
-  while (begin < end && static_cast<unsigned char>(input[begin]) <= 0x20) {
-    ++begin;
-  }
-  while (end > begin && static_cast<unsigned char>(input[end - 1]) <= 0x20) {
-    --end;
-  }
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   bool seen_hash = false;
-  for (char ch : input.substr(begin, end - begin)) {
+  for (char ch : url::TrimURLInput(input)) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '\t' || c == '\n' || c == '\r') {
-      continue;
-    }
     bool escape = c <= 0x20 || c >= 0x7f || c == '"' || c == '<' || c == '>' ||
                   c == '^' || c == '`' || c == '{' || c == '|' || c == '}' ||
                   (c == '#' && seen_hash);
@@ -294,8 +283,7 @@ int GURL::EffectiveIntPort() const {
   if (port != url::PORT_UNSPECIFIED || !is_valid_) {
     return port;
   }
-  return url::SpecialSchemeDefaultPort(scheme_).value_or(
-      url::PORT_UNSPECIFIED);
+  return url::SpecialSchemeDefaultPort(scheme_).value_or(url::PORT_UNSPECIFIED);
 }
 
 bool GURL::SchemeIs(std::string_view lower_ascii_scheme) const {

@@ -68,27 +68,6 @@ bool IsSlash(char c) {
   return c == '/' || c == '\\';
 }
 
-// Leading and trailing C0 controls and spaces go, and so does every tab and
-// line break inside.
-std::string Preprocess(std::string_view input) {
-  size_t begin = 0;
-  size_t end = input.size();
-  while (begin < end && static_cast<unsigned char>(input[begin]) <= 0x20) {
-    ++begin;
-  }
-  while (end > begin && static_cast<unsigned char>(input[end - 1]) <= 0x20) {
-    --end;
-  }
-  std::string out;
-  out.reserve(end - begin);
-  for (char c : input.substr(begin, end - begin)) {
-    if (c != '\t' && c != '\n' && c != '\r') {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 // The length of the scheme `s` starts with, without its ':', or 0.
 size_t SchemeLength(std::string_view s) {
   if (s.empty() || !base::IsAsciiAlpha(s[0])) {
@@ -790,8 +769,27 @@ std::optional<int> SpecialSchemeDefaultPort(std::string_view scheme) {
   return std::nullopt;
 }
 
+std::string TrimURLInput(std::string_view input) {
+  size_t begin = 0;
+  size_t end = input.size();
+  while (begin < end && static_cast<unsigned char>(input[begin]) <= 0x20) {
+    ++begin;
+  }
+  while (end > begin && static_cast<unsigned char>(input[end - 1]) <= 0x20) {
+    --end;
+  }
+  std::string out;
+  out.reserve(end - begin);
+  for (char c : input.substr(begin, end - begin)) {
+    if (c != '\t' && c != '\n' && c != '\r') {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 std::optional<std::string> ExtractScheme(std::string_view input) {
-  std::string s = Preprocess(input);
+  std::string s = TrimURLInput(input);
   size_t length = SchemeLength(s);
   if (length == 0) {
     return std::nullopt;
@@ -805,7 +803,7 @@ std::optional<std::string> ExtractScheme(std::string_view input) {
 
 std::optional<SpecialURL> ParseSpecialURL(std::string_view input,
                                           const SpecialURL* base) {
-  std::string s = Preprocess(input);
+  std::string s = TrimURLInput(input);
   std::string_view rest = s;
   SpecialURL out;
   size_t scheme_length = SchemeLength(s);

@@ -29,6 +29,10 @@ struct SpecialURL {
 // std::nullopt for any other scheme. `scheme` is in lower case.
 std::optional<int> SpecialSchemeDefaultPort(std::string_view scheme);
 
+// `input` without its leading and trailing C0 controls and spaces and without
+// any tab or line break inside, as every URL parser first reads it.
+std::string TrimURLInput(std::string_view input);
+
 // The lower-cased scheme `input` starts with (before its ':'), if it has one.
 // Leading and trailing spaces and controls and inner tabs and line breaks are
 // ignored as by the parser.
