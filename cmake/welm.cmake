@@ -13,10 +13,15 @@ endfunction()
 # welm_place_frameworks(TARGET)
 # Lays out the runtime-loaded libraries in the target's Frameworks directory (its own directory
 # here) under the names the framework loads them by: the ONNX Runtime.
+# The link is made when the build is configured: targets that share a directory would race to
+# make it at build time.
 function(welm_place_frameworks target)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E create_symlink ${WELM_ORT_LIBRARY}
-            $<TARGET_FILE_DIR:${target}>/libonnxruntime.1.31.0.dylib)
+  get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT dir)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  file(MAKE_DIRECTORY ${dir})
+  file(CREATE_LINK ${WELM_ORT_LIBRARY} ${dir}/libonnxruntime.1.31.0.dylib SYMBOLIC)
 endfunction()
 
 # welm_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
