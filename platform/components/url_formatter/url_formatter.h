@@ -1,5 +1,5 @@
 // Stand-in for the platform's URL formatter: a URL's text for display (its
-// spec; the platform's elisions are not part of the stand-in).
+// whole text; the platform's elisions are not part of the stand-in).
 #ifndef COMPONENTS_URL_FORMATTER_URL_FORMATTER_H_
 #define COMPONENTS_URL_FORMATTER_URL_FORMATTER_H_
 
