@@ -14,9 +14,39 @@ import concurrent.futures
 import os
 import subprocess
 import sys
+import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+def nfc(text):
+    # Canonically equivalent spellings (a nukta letter whole or in parts) are the same word.
+    return unicodedata.normalize("NFC", text)
+
+
+# Offsets inside each Indic block (the blocks are laid out in parallel) of the signs that the base
+# Latin spelling does not mark: long vowels (written as the short ones), the vowel sign aa (written
+# as the inherent a), chandrabindu (written as the anusvara's n), the nukta and the virama.
+_FOLD = {0x06: 0x05, 0x08: 0x07, 0x0A: 0x09, 0x3E: None, 0x40: 0x3F, 0x42: 0x41, 0x01: 0x02,
+         0x3C: None, 0x4D: None}
+
+
+def read_alike(a, b):
+    """Whether two words differ only in signs that the base spelling leaves out."""
+    def fold(word):
+        out = []
+        for ch in word:
+            c = ord(ch)
+            base = c & ~0x7F
+            if 0x0900 <= c <= 0x0D7F and (c - base) in _FOLD:
+                mapped = _FOLD[c - base]
+                if mapped is not None:
+                    out.append(chr(base + mapped))
+            else:
+                out.append(ch)
+        return "".join(out)
+    return fold(a) == fold(b)
 
 
 def read_set(path):
@@ -26,7 +56,7 @@ def read_set(path):
             if not line.strip() or line.startswith("#"):
                 continue
             lang, latin, words = line.rstrip("\n").split("\t")
-            rows.append((lang, latin, set(words.split("|"))))
+            rows.append((lang, latin, {nfc(w) for w in words.split("|")}))
     return rows
 
 
@@ -48,7 +78,7 @@ def candidates(shell, directory, lang, words, chunk=400):
             for piece in rest.strip().split(") "):
                 piece = piece.strip()
                 if piece and piece != "(no candidates)" and " (" in piece:
-                    texts.append(piece.rsplit(" (", 1)[0])
+                    texts.append(nfc(piece.rsplit(" (", 1)[0]))
             out[latin] = texts
     return out
 
@@ -62,7 +92,7 @@ def chosen(shell, directory, lang, words):
                               capture_output=True, check=True, env=env)
         for line in done.stdout.decode("utf-8").splitlines():
             if line.startswith("=> "):
-                out[word] = line[3:]
+                out[word] = nfc(line[3:])
     return out
 
 
@@ -86,7 +116,8 @@ def report(name, rows, shell, directory, limit, jobs):
     for row in rows:
         by_lang.setdefault(row[0], []).append(row)
     print("%s:" % name)
-    print("  %-4s %7s %7s %7s" % ("lang", "words", "top-1", "top-4"))
+    print("  %-4s %7s %7s %7s  %s" % ("lang", "words", "top-1", "top-4",
+                                      "top-1 misses that read alike"))
     figures = {}
     chosen = {lang: (by_lang[lang][:limit] if limit else by_lang[lang]) for lang in by_lang}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
@@ -99,9 +130,13 @@ def report(name, rows, shell, directory, limit, jobs):
         top1 = sum(1 for _, latin, words in items if found.get(latin, [])[:1] and
                    found[latin][0] in words)
         top4 = sum(1 for _, latin, words in items if words & set(found.get(latin, [])[:4]))
+        misses = [(found[latin][0], words) for _, latin, words in items
+                  if found.get(latin) and found[latin][0] not in words]
+        alike = sum(1 for first, words in misses if any(read_alike(first, w) for w in words))
         figures[lang] = (len(items), top1 / len(items), top4 / len(items))
-        print("  %-4s %7d %6.1f%% %6.1f%%" % (lang, len(items), 100 * top1 / len(items),
-                                              100 * top4 / len(items)), flush=True)
+        print("  %-4s %7d %6.1f%% %6.1f%%  %5.1f%%" % (
+            lang, len(items), 100 * top1 / len(items), 100 * top4 / len(items),
+            100 * alike / max(1, len(misses))), flush=True)
     return figures
 
 

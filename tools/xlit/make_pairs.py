@@ -161,9 +161,6 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--romanizer", required=True, help="path of xlit_romanize_words")
     parser.add_argument("--out", required=True)
-    parser.add_argument("--basic-variants", action="store_true",
-                        help="leave out the variants that need the letters aligned (long vowels "
-                             "inside the word, Tamil's typed letters), as the first training phase")
     args = parser.parse_args()
     lines = []
     for lang in xlit_sources.LANGUAGES:
@@ -198,9 +195,7 @@ def main():
                 continue
             c[0] += 1
             train.write("%s\t%s\t%s\n" % (lang, latin, word))
-            more = list(extra)
-            if not args.basic_variants:
-                more += aligned_variants(lang, word, latin, prefix_latin.get(lang, {}))
+            more = extra + aligned_variants(lang, word, latin, prefix_latin.get(lang, {}))
             more += variants(lang, word, latin)
             seen = {latin}
             for v in [v for v in more if v.isascii() and v.isalpha() and len(v) <= 32 and

@@ -137,6 +137,10 @@ def main():
     parser.add_argument("--threads", type=int, default=6)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--resume", action="store_true")
+    parser.add_argument("--bf16", action="store_true",
+                        help="run the matrix products in bfloat16 (torch's CPU autocast, through "
+                             "oneDNN): several times the pairs a second on a CPU with AVX512-BF16; "
+                             "the weights and the optimizer stay in float32")
     args = parser.parse_args()
 
     torch.set_num_threads(args.threads)
@@ -206,8 +210,9 @@ def main():
                                       args.batch):
             for group in optimizer.param_groups:
                 group["lr"] = learning_rate(step)
-            logits = model(src, prev)
-            loss = F.cross_entropy(logits.reshape(-1, logits.shape[-1]), tgt.reshape(-1),
+            with torch.autocast("cpu", dtype=torch.bfloat16, enabled=args.bf16):
+                logits = model(src, prev)
+            loss = F.cross_entropy(logits.float().reshape(-1, logits.shape[-1]), tgt.reshape(-1),
                                    ignore_index=PAD, label_smoothing=0.1)
             optimizer.zero_grad()
             loss.backward()

@@ -12,6 +12,7 @@ import gzip
 import os
 import re
 import subprocess
+import unicodedata
 
 ASPELL_DIR = "/usr/share/aspell"
 HUNSPELL_DIR = "/usr/share/hunspell"
@@ -55,7 +56,10 @@ def _hunspell_words(lang):
 
 
 def clean(word, lang):
-    word = word.replace("\u200c", "").replace("\u200d", "")
+    # NFC: the dictionaries write a nukta letter both precomposed and as letter + nukta, and a
+    # split vowel sign both whole and in parts; one spelling each keeps them from counting as two
+    # words.
+    word = unicodedata.normalize("NFC", word.replace("\u200c", "").replace("\u200d", ""))
     first, last = SCRIPTS[lang]
     if not word or len(word) > MAX_LETTERS:
         return None
