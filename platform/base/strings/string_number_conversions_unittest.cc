@@ -1,9 +1,13 @@
 #include "base/strings/string_number_conversions.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
+#include "base/strings/fuzz/string_number_conversions_fuzzer_body.h"
 #include "gtest/gtest.h"
+#include "test/fuzz_mutations.h"
 
 namespace base {
 namespace {
@@ -101,6 +105,29 @@ TEST(StringNumberConversionsTest, Hex) {
   int value = 0;
   EXPECT_TRUE(HexStringToInt("0xff", &value));
   EXPECT_EQ(255, value);
+}
+
+// The fuzz target's body over numbers at and past each type's limits, doubles
+// given as bytes, hex text, and reproducible edits of them all.
+TEST(StringNumberConversionsTest, FuzzBodyHolds) {
+  std::string doubles(3 * sizeof(double), '\0');
+  const double values[] = {0.1, -5e-324, 1.7976931348623157e308};
+  std::memcpy(doubles.data(), values, sizeof values);
+  const std::string seeds[] = {
+      "2147483647",           "-2147483648",
+      "2147483648",           "-9223372036854775808",
+      "18446744073709551615", "18446744073709551616",
+      "+42",                  "-0",
+      "1.5e-7",               "+.5",
+      "0x1F",                 "00ff10AB",
+      doubles,                "",
+  };
+  for (const std::string& seed : seeds) {
+    ASSERT_TRUE(StringNumberConversionsHold(seed)) << seed;
+    for (const std::string& input : welm::test::MutationsOf(seed, 200, 31)) {
+      ASSERT_TRUE(StringNumberConversionsHold(input)) << input;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "net/base/data_url.h"
 
+#include <string>
+
 #include "gtest/gtest.h"
+#include "net/base/fuzz/data_url_fuzzer_body.h"
+#include "test/fuzz_mutations.h"
 #include "url/gurl.h"
 
 namespace net {
@@ -35,6 +39,29 @@ TEST(DataURLTest, Parse) {
     EXPECT_EQ(mime_type, c.mime_type) << c.url;
     EXPECT_EQ(charset, c.charset) << c.url;
     EXPECT_EQ(data, c.data) << c.url;
+  }
+}
+
+// The fuzz target's body over the table's URLs, payloads of every byte, and
+// reproducible edits of both.
+TEST(DataURLTest, FuzzBodyHolds) {
+  std::string every_byte;
+  for (int c = 0; c < 256; ++c) {
+    every_byte += static_cast<char>(c);
+  }
+  const std::string seeds[] = {
+      "data:text/html;charset=utf-8,<b>hi</b>",
+      "data:Image/GIF;base64,R0lG",
+      "data:text/plain;base64,R0lG OA#frag",
+      "data:;charset=x;base64,%41%42==",
+      every_byte,
+      "",
+  };
+  for (const std::string& seed : seeds) {
+    ASSERT_TRUE(DataURLParseHolds(seed)) << seed;
+    for (const std::string& input : welm::test::MutationsOf(seed, 300, 29)) {
+      ASSERT_TRUE(DataURLParseHolds(input)) << input;
+    }
   }
 }
 
