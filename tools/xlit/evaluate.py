@@ -5,8 +5,10 @@ It runs the product's own engine (`welm_shell xlit`) on the pack's directory, so
 those of the shipped file and the C++ search: the model's raw candidates, before any word-list
 reordering. Two sets: the held-out words of make_pairs.py (heldout.tsv, base spellings) and the
 hand-written list of everyday words typed as people type them (data/xlit/everyday.tsv, where a
-word may list alternative spellings split by "|"). For the everyday words it also prints how often
-the engine's final choice (after the word list reorders the candidates) is right.
+word may list alternative spellings split by "|"). For the held-out words it also prints the share
+of first-candidate misses whose own base spelling is the typed text, so that the typed text cannot
+tell them from the word; for the everyday words, how often the engine's final choice (after the
+word list reorders the candidates) is right.
 """
 
 import argparse
@@ -16,6 +18,8 @@ import subprocess
 import sys
 import unicodedata
 
+import make_pairs
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
@@ -23,30 +27,6 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 def nfc(text):
     # Canonically equivalent spellings (a nukta letter whole or in parts) are the same word.
     return unicodedata.normalize("NFC", text)
-
-
-# Offsets inside each Indic block (the blocks are laid out in parallel) of the signs that the base
-# Latin spelling does not mark: long vowels (written as the short ones), the vowel sign aa (written
-# as the inherent a), chandrabindu (written as the anusvara's n), the nukta and the virama.
-_FOLD = {0x06: 0x05, 0x08: 0x07, 0x0A: 0x09, 0x3E: None, 0x40: 0x3F, 0x42: 0x41, 0x01: 0x02,
-         0x3C: None, 0x4D: None}
-
-
-def read_alike(a, b):
-    """Whether two words differ only in signs that the base spelling leaves out."""
-    def fold(word):
-        out = []
-        for ch in word:
-            c = ord(ch)
-            base = c & ~0x7F
-            if 0x0900 <= c <= 0x0D7F and (c - base) in _FOLD:
-                mapped = _FOLD[c - base]
-                if mapped is not None:
-                    out.append(chr(base + mapped))
-            else:
-                out.append(ch)
-        return "".join(out)
-    return fold(a) == fold(b)
 
 
 def read_set(path):
@@ -111,13 +91,23 @@ def report_chosen(rows, shell, directory, jobs):
         print("  %-4s %7d %6.1f%%" % (lang, len(items), 100 * right / len(items)), flush=True)
 
 
-def report(name, rows, shell, directory, limit, jobs):
+def spelled_alike(romanizer, misses):
+    """How many (lang, candidate, typed) misses have the typed text as their base spelling: the
+    typed text cannot tell them from the word (long vowels written short, dental and retroflex
+    letters alike, anusvara and chandrabindu alike...)."""
+    spelled = make_pairs.romanize(romanizer, sorted({(lang, c) for lang, c, _ in misses}))
+    return sum(1 for lang, c, typed in misses
+               if (lang, c) in spelled and
+               make_pairs.base_spelling(lang, c, spelled[(lang, c)]) == typed)
+
+
+def report(name, rows, shell, directory, limit, jobs, romanizer=None):
     by_lang = {}
     for row in rows:
         by_lang.setdefault(row[0], []).append(row)
     print("%s:" % name)
-    print("  %-4s %7s %7s %7s  %s" % ("lang", "words", "top-1", "top-4",
-                                      "top-1 misses that read alike"))
+    print("  %-4s %7s %7s %7s%s" % ("lang", "words", "top-1", "top-4",
+                                    "  top-1 misses spelled alike" if romanizer else ""))
     figures = {}
     chosen = {lang: (by_lang[lang][:limit] if limit else by_lang[lang]) for lang in by_lang}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
@@ -130,13 +120,14 @@ def report(name, rows, shell, directory, limit, jobs):
         top1 = sum(1 for _, latin, words in items if found.get(latin, [])[:1] and
                    found[latin][0] in words)
         top4 = sum(1 for _, latin, words in items if words & set(found.get(latin, [])[:4]))
-        misses = [(found[latin][0], words) for _, latin, words in items
-                  if found.get(latin) and found[latin][0] not in words]
-        alike = sum(1 for first, words in misses if any(read_alike(first, w) for w in words))
         figures[lang] = (len(items), top1 / len(items), top4 / len(items))
-        print("  %-4s %7d %6.1f%% %6.1f%%  %5.1f%%" % (
-            lang, len(items), 100 * top1 / len(items), 100 * top4 / len(items),
-            100 * alike / max(1, len(misses))), flush=True)
+        alike = ""
+        if romanizer:
+            misses = [(lang, found[latin][0], latin) for _, latin, words in items
+                      if found.get(latin) and found[latin][0] not in words]
+            alike = "  %5.1f%%" % (100 * spelled_alike(romanizer, misses) / max(1, len(misses)))
+        print("  %-4s %7d %6.1f%% %6.1f%%%s" % (lang, len(items), 100 * top1 / len(items),
+                                                100 * top4 / len(items), alike), flush=True)
     return figures
 
 
@@ -146,6 +137,10 @@ def main():
     parser.add_argument("--pack", default=os.path.join(ROOT, "build", "default", "shell", "indicxlit"),
                         help="directory with xlit-model.bin and xlit-words.bin")
     parser.add_argument("--heldout", help="heldout.tsv of make_pairs.py")
+    parser.add_argument("--romanizer",
+                        default=os.path.join(ROOT, "build", "default", "tools", "xlit",
+                                             "xlit_romanize_words"),
+                        help="xlit_romanize_words, which spells the held-out misses")
     parser.add_argument("--everyday", default=os.path.join(ROOT, "data", "xlit", "everyday.tsv"))
     parser.add_argument("--limit", type=int, default=0, help="at most this many words a language")
     parser.add_argument("--jobs", type=int, default=4, help="languages evaluated at once")
@@ -153,8 +148,10 @@ def main():
     if not os.path.exists(args.shell):
         sys.exit("evaluate: %s is missing; build first" % args.shell)
     if args.heldout:
+        if not os.path.exists(args.romanizer):
+            sys.exit("evaluate: %s is missing; build xlit_romanize_words" % args.romanizer)
         report("held-out dictionary words", read_set(args.heldout), args.shell, args.pack,
-               args.limit, args.jobs)
+               args.limit, args.jobs, args.romanizer)
     report("everyday words", read_set(args.everyday), args.shell, args.pack, 0, args.jobs)
     report_chosen(read_set(args.everyday), args.shell, args.pack, args.jobs)
 

@@ -145,6 +145,14 @@ def aligned_variants(lang, word, latin, prefix_latin):
     return out
 
 
+def base_spelling(lang, word, latin):
+    """The spelling a word is typed in for training and held out in, from the romanizer's."""
+    if lang in DRAVIDIAN_M and word and _offsets(word, lang)[-1] == 0x02 and latin.endswith("n"):
+        # A final anusvara of these languages is typed "m"; "n" stays as a variant.
+        return latin[:-1] + "m"
+    return latin
+
+
 def romanize(romanizer, items):
     """{(lang, word): latin} for the words that spell out."""
     lines = "".join("%s\t%s\n" % item for item in items)
@@ -181,11 +189,9 @@ def main():
          open(os.path.join(args.out, "heldout.tsv"), "w", encoding="utf-8") as held:
         for line in done.stdout.decode("utf-8").splitlines():
             lang, word, latin = line.split("\t")
-            extra = []
-            if lang in DRAVIDIAN_M and word and _offsets(word, lang)[-1] == 0x02 and latin.endswith("n"):
-                # A final anusvara of these languages is typed "m"; "n" stays as a variant.
-                extra.append(latin)
-                latin = latin[:-1] + "m"
+            base = base_spelling(lang, word, latin)
+            extra = [latin] if base != latin else []
+            latin = base
             if len(latin) > 32:
                 continue
             c = counts.setdefault(lang, [0, 0, 0])
