@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace welm::test {
@@ -44,6 +45,31 @@ inline std::vector<std::string> MutationsOf(const std::string& seed,
       }
     }
     out.push_back(std::move(bytes));
+  }
+  return out;
+}
+
+// `count` copies of `seed`, each with one to three bytes of `alphabet`
+// inserted or written over others. `random` goes on from call to call, so a
+// test's seeds get different edits.
+inline std::vector<std::string> AlphabetEditsOf(const std::string& seed,
+                                                std::string_view alphabet,
+                                                int count,
+                                                std::mt19937& random) {
+  std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    std::string input = seed;
+    for (int edit = 1 + static_cast<int>(random() % 3); edit > 0; --edit) {
+      const size_t at = random() % (input.size() + 1);
+      const char c = alphabet[random() % alphabet.size()];
+      if (random() % 2 || at == input.size()) {
+        input.insert(at, 1, c);
+      } else {
+        input[at] = c;
+      }
+    }
+    out.push_back(std::move(input));
   }
   return out;
 }

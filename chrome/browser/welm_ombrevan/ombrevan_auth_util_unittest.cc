@@ -3,6 +3,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "base/base64url.h"
 #include "base/json/json_writer.h"
@@ -11,6 +12,7 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_test_util.h"
 #include "crypto/sha2.h"
 #include "gtest/gtest.h"
+#include "test/fuzz_mutations.h"
 
 namespace {
 
@@ -436,17 +438,9 @@ TEST(OmbrevanParsersFuzzBodyTest, KeepsPromisesOnMutatedReplies) {
   std::mt19937 random(29);
   for (const std::string& seed : seeds) {
     ASSERT_TRUE(OmbrevanParsersKeepPromises(seed)) << seed;
-    for (int i = 0; i < 150; ++i) {
-      std::string input = seed;
-      for (int edit = 1 + random() % 3; edit > 0; --edit) {
-        size_t at = random() % (input.size() + 1);
-        char c = kAlphabet[random() % (sizeof kAlphabet - 1)];
-        if (random() % 2 || at == input.size()) {
-          input.insert(at, 1, c);
-        } else {
-          input[at] = c;
-        }
-      }
+    for (const std::string& input : welm::test::AlphabetEditsOf(
+             seed, std::string_view(kAlphabet, sizeof kAlphabet - 1), 150,
+             random)) {
       ASSERT_TRUE(OmbrevanParsersKeepPromises(input)) << input;
     }
   }

@@ -2,10 +2,12 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "base/json/fuzz/json_reader_fuzzer_body.h"
 
 #include "gtest/gtest.h"
+#include "test/fuzz_mutations.h"
 
 namespace base {
 namespace {
@@ -172,17 +174,9 @@ TEST(JSONReaderTest, FuzzBodyRoundTrips) {
   std::mt19937 random(13);
   for (const std::string& seed : seeds) {
     ASSERT_TRUE(JsonReaderRoundTripHolds(seed)) << seed;
-    for (int i = 0; i < 500; ++i) {
-      std::string input = seed;
-      for (int edit = 1 + random() % 3; edit > 0; --edit) {
-        size_t at = random() % (input.size() + 1);
-        char c = kAlphabet[random() % (sizeof kAlphabet - 1)];
-        if (random() % 2 || at == input.size()) {
-          input.insert(at, 1, c);
-        } else {
-          input[at] = c;
-        }
-      }
+    for (const std::string& input : welm::test::AlphabetEditsOf(
+             seed, std::string_view(kAlphabet, sizeof kAlphabet - 1), 500,
+             random)) {
       ASSERT_TRUE(JsonReaderRoundTripHolds(input)) << input;
     }
   }

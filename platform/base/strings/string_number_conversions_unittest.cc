@@ -114,13 +114,20 @@ TEST(StringNumberConversionsTest, FuzzBodyHolds) {
   const double values[] = {0.1, -5e-324, 1.7976931348623157e308};
   std::memcpy(doubles.data(), values, sizeof values);
   const std::string seeds[] = {
-      "2147483647",           "-2147483648",
-      "2147483648",           "-9223372036854775808",
-      "18446744073709551615", "18446744073709551616",
-      "+42",                  "-0",
-      "1.5e-7",               "+.5",
-      "0x1F",                 "00ff10AB",
-      doubles,                "",
+      "2147483647",
+      "-2147483648",
+      "2147483648",
+      "-9223372036854775808",
+      "18446744073709551615",
+      "18446744073709551616",
+      "+42",
+      "-0",
+      "1.5e-7",
+      "+.5",
+      "0x1F",
+      "00ff10AB",
+      doubles,
+      "",
   };
   for (const std::string& seed : seeds) {
     ASSERT_TRUE(StringNumberConversionsHold(seed)) << seed;

@@ -23,11 +23,11 @@ bool AcceptedParseHolds(const GURL& url) {
          data.size() <= url.possibly_invalid_spec().size();
 }
 
-bool CarriedWhole(const std::string& spec,
+bool CarriedWhole(const std::string& url_text,
                   const std::string& payload,
                   const char* expected_mime_type) {
   std::string mime_type, charset, data;
-  return DataURL::Parse(GURL(spec), &mime_type, &charset, &data) &&
+  return DataURL::Parse(GURL(url_text), &mime_type, &charset, &data) &&
          data == payload && mime_type == expected_mime_type;
 }
 
@@ -45,10 +45,9 @@ bool DataURLParseHolds(std::string_view input) {
     percent += kHex[c >> 4];
     percent += kHex[c & 15];
   }
-  return CarriedWhole(
-             "data:application/octet-stream;base64," +
-                 base::Base64Encode(payload),
-             payload, "application/octet-stream") &&
+  return CarriedWhole("data:application/octet-stream;base64," +
+                          base::Base64Encode(payload),
+                      payload, "application/octet-stream") &&
          CarriedWhole(percent, payload, "text/plain");
 }
 
