@@ -374,14 +374,19 @@ TEST_F(PageTranslationControllerTest, WarmUp) {
   EXPECT_FALSE(controller_.connected());
   EXPECT_EQ(delegate_.releases, 1);
 
-  // A batch in flight blocks a warm-up too.
+  // A batch in flight blocks a warm-up too, even with the link released
+  // under it (the only state where the link guard does not already refuse).
   controller_.SetActivePair("hi", "en");
-  Reply& reply = NewReply();
-  controller_.Translate({"a"}, "hi", "en", ReplyTo(&reply));
-  controller_.OnTranslatorDisconnected();
   Reply& in_flight = NewReply();
   controller_.Translate({"a"}, "hi", "en", ReplyTo(&in_flight));
+  controller_.ReleaseAll();
+  ASSERT_FALSE(controller_.connected());
+  ASSERT_EQ(controller_.batches_in_flight(), 1u);
+  const size_t calls = delegate_.calls.size();
   EXPECT_FALSE(controller_.WarmUp("en", "hi", true, true));
+  EXPECT_FALSE(controller_.connected());
+  EXPECT_EQ(delegate_.calls.size(), calls);
+  EXPECT_FALSE(in_flight.done);
 }
 
 TEST_F(PageTranslationControllerTest, DestructionAnswersAndReleases) {
