@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "base/logging.h"
+#include "base/test/scoped_log_capture.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
 #include "base/time/time.h"
@@ -18,6 +18,7 @@
 #include "components/omnibox/browser/xlit_paths.h"
 #include "components/omnibox/browser/xlit_test_util.h"
 #include "components/omnibox/search_engines/template_url_service.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -59,43 +60,6 @@ class TestListener : public AutocompleteProviderListener {
     ++updates;
   }
   int updates = 0;
-};
-
-// Error lines with the thread that logged them.
-class LogCapture {
- public:
-  LogCapture() {
-    logging::SetLogMessageHandler(
-        [this](logging::LogSeverity severity, const std::string& text) {
-          if (severity == logging::LOGGING_ERROR) {
-            std::lock_guard<std::mutex> hold(lock_);
-            errors_.push_back({text, base::PlatformThread::CurrentId()});
-          }
-          return true;
-        });
-  }
-  ~LogCapture() { logging::SetLogMessageHandler(nullptr); }
-
-  size_t CountContaining(const std::string& text) {
-    std::lock_guard<std::mutex> hold(lock_);
-    size_t count = 0;
-    for (const auto& error : errors_) {
-      count += error.text.find(text) != std::string::npos;
-    }
-    return count;
-  }
-  base::PlatformThreadId first_thread() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return errors_.at(0).thread;
-  }
-
- private:
-  struct Error {
-    std::string text;
-    base::PlatformThreadId thread;
-  };
-  std::mutex lock_;
-  std::vector<Error> errors_;
 };
 
 class TransliterationProviderTest : public testing::Test {
@@ -152,6 +116,24 @@ class TransliterationProviderTest : public testing::Test {
     env_.RunUntilIdle();
   }
 
+  // Every error line of the process, from any thread and any layer.
+  std::vector<base::test::ScopedLogCapture::Entry> Errors() const {
+    std::vector<base::test::ScopedLogCapture::Entry> errors;
+    for (auto& entry : log_.Entries()) {
+      if (entry.severity >= logging::LOGGING_ERROR) {
+        errors.push_back(std::move(entry));
+      }
+    }
+    return errors;
+  }
+  std::vector<std::string> ErrorLines() const {
+    std::vector<std::string> lines;
+    for (const auto& error : Errors()) {
+      lines.push_back(error.message);
+    }
+    return lines;
+  }
+
   base::test::TaskEnvironment env_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   std::filesystem::path assets_;
@@ -159,7 +141,7 @@ class TransliterationProviderTest : public testing::Test {
   const TemplateURL* default_engine_ = nullptr;
   TestClient client_;
   TestListener listener_;
-  LogCapture log_;
+  base::test::ScopedLogCapture log_;
   scoped_refptr<TransliterationProvider> provider_;
 };
 
@@ -269,9 +251,9 @@ TEST_F(TransliterationProviderTest, InputsThatMakeNoRequest) {
 TEST_F(TransliterationProviderTest, WarmUpLoadsTheEngineWithoutARequest) {
   RemoveModel();  // a failed load shows when the engine was asked for
   StartAndRun(u"example.com");
-  EXPECT_EQ(log_.CountContaining(kLoadError), 0u);
+  EXPECT_THAT(ErrorLines(), testing::IsEmpty());
   StartAndRun(u"@tabs");
-  EXPECT_EQ(log_.CountContaining(kLoadError), 1u);
+  EXPECT_THAT(ErrorLines(), testing::ElementsAre(kLoadError));
   EXPECT_TRUE(provider_->matches().empty());
   EXPECT_EQ(listener_.updates, 0);
 }
@@ -279,7 +261,7 @@ TEST_F(TransliterationProviderTest, WarmUpLoadsTheEngineWithoutARequest) {
 TEST_F(TransliterationProviderTest, SingleLetterWarmsUp) {
   RemoveModel();
   StartAndRun(u"a");
-  EXPECT_EQ(log_.CountContaining(kLoadError), 1u);
+  EXPECT_THAT(ErrorLines(), testing::ElementsAre(kLoadError));
   EXPECT_EQ(listener_.updates, 0);
 }
 
@@ -290,14 +272,14 @@ TEST_F(TransliterationProviderTest,
   EXPECT_TRUE(provider_->done());
   EXPECT_TRUE(provider_->matches().empty());
   EXPECT_EQ(listener_.updates, 1);
-  ASSERT_EQ(log_.CountContaining(kLoadError), 1u);
-  EXPECT_NE(log_.first_thread(), base::PlatformThread::CurrentId());
+  ASSERT_THAT(ErrorLines(), testing::ElementsAre(kLoadError));
+  EXPECT_NE(Errors()[0].thread, base::PlatformThread::CurrentId());
 
   InstallModel();  // too late: the process does not try again
   env_.FastForwardBy(base::Seconds(600));
   StartAndRun(u"dosto");
   EXPECT_TRUE(provider_->matches().empty());
-  EXPECT_EQ(log_.CountContaining(kLoadError), 1u);
+  EXPECT_THAT(ErrorLines(), testing::ElementsAre(kLoadError));
 }
 
 TEST_F(TransliterationProviderTest,
@@ -312,14 +294,14 @@ TEST_F(TransliterationProviderTest,
   env_.FastForwardBy(base::Seconds(299));
   StartAndRun(u"namaste ji");
   ASSERT_EQ(provider_->matches().size(), 1u);
-  EXPECT_EQ(log_.CountContaining(kLoadError), 0u);
+  EXPECT_THAT(ErrorLines(), testing::IsEmpty());
 
   // 300 seconds after the last use both the worker's transliterator and the
   // cache's reference are gone; the next request loads again, which now fails.
   env_.FastForwardBy(base::Seconds(300));
   StartAndRun(u"phir milenge");
   EXPECT_TRUE(provider_->matches().empty());
-  EXPECT_EQ(log_.CountContaining(kLoadError), 1u);
+  EXPECT_THAT(ErrorLines(), testing::ElementsAre(kLoadError));
 }
 
 TEST_F(TransliterationProviderTest, KeywordModeWithShortcutEngines) {
@@ -461,9 +443,8 @@ TEST_F(TransliterationInControllerTest, DefaultProviderSetCarriesTheProvider) {
   ASSERT_EQ(with->providers().size(), 1u);
   EXPECT_EQ(with->providers()[0]->type(),
             AutocompleteProvider::TYPE_TRANSLITERATION);
-  EXPECT_TRUE(MakeController(AutocompleteProvider::TYPE_SEARCH)
-                  ->providers()
-                  .empty());
+  EXPECT_TRUE(
+      MakeController(AutocompleteProvider::TYPE_SEARCH)->providers().empty());
 }
 
 TEST_F(TransliterationInControllerTest, ResultKeepsOnlyTheLanguageName) {

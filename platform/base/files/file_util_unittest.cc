@@ -136,8 +136,10 @@ TEST_F(FileUtilTest, MemoryMappedFile) {
   test::ScopedLogCapture log;
   MemoryMappedFile missing;
   EXPECT_FALSE(missing.Initialize(dir().Append("none")));
-  EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR, "Couldn't open"));
   EXPECT_FALSE(missing.IsValid());
+  MemoryMappedFile directory;
+  EXPECT_FALSE(directory.Initialize(dir()));
+  EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(ScopedTempDirTest, DeletesEverythingOnDestruction) {

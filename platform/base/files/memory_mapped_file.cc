@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/check.h"
-#include "base/logging.h"
 
 namespace base {
 
@@ -17,10 +16,6 @@ MemoryMappedFile::~MemoryMappedFile() {
 
 bool MemoryMappedFile::Initialize(const FilePath& file_name) {
   File file(file_name, File::FLAG_OPEN | File::FLAG_READ);
-  if (!file.IsValid()) {
-    LOG(ERROR) << "Couldn't open " << file_name.AsUTF8Unsafe();
-    return false;
-  }
   return Initialize(std::move(file));
 }
 
@@ -40,7 +35,6 @@ bool MemoryMappedFile::Initialize(File file) {
     void* address = mmap(nullptr, length_, PROT_READ, MAP_SHARED,
                          file_.GetPlatformFile(), 0);
     if (address == MAP_FAILED) {
-      PLOG(ERROR) << "mmap failed";
       CloseHandles();
       return false;
     }

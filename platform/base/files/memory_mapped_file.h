@@ -20,7 +20,8 @@ class MemoryMappedFile {
   ~MemoryMappedFile();
 
   // Maps the whole file. An empty file is valid with length 0. Only one
-  // Initialize per object.
+  // Initialize per object. A failure is returned, never logged: the caller
+  // knows what the file was for and reports it in its own words.
   [[nodiscard]] bool Initialize(const FilePath& file_name);
   [[nodiscard]] bool Initialize(File file);
 

@@ -31,7 +31,7 @@ ScopedLogCapture::~ScopedLogCapture() {
 bool ScopedLogCapture::OnMessage(logging::LogSeverity severity,
                                  const std::string& message) {
   std::lock_guard<std::mutex> guard(lock_);
-  entries_.push_back({severity, message});
+  entries_.push_back({severity, message, PlatformThread::CurrentId()});
   return stderr_mode_ == Stderr::kSuppress;
 }
 

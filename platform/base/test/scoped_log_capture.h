@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "base/threading/platform_thread.h"
 
 namespace base::test {
 
@@ -19,6 +20,8 @@ class ScopedLogCapture {
   struct Entry {
     logging::LogSeverity severity;
     std::string message;
+    // The thread that logged it.
+    PlatformThreadId thread;
   };
 
   enum class Stderr {

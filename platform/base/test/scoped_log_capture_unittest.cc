@@ -27,6 +27,10 @@ TEST(ScopedLogCaptureTest, CapturesFromOtherThreadsAndStopsWhenGone) {
     a.join();
     b.join();
     EXPECT_EQ(2u, log.Count("from "));
+    const std::vector<ScopedLogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_NE(entries[0].thread, entries[1].thread);
+    EXPECT_NE(entries[0].thread, PlatformThread::CurrentId());
   }
   ScopedLogCapture later;
   EXPECT_TRUE(later.Messages().empty());
