@@ -16,9 +16,11 @@
 #include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/autocomplete/chrome_autocomplete_provider_client.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "components/omnibox/browser/autocomplete_controller.h"
 #include "components/omnibox/browser/searchbox.h"
 #include "components/omnibox/browser/xlit_paths.h"
+#include "components/omnibox/search_engines/template_url_service.h"
 
 namespace welm_shell {
 
@@ -49,20 +51,23 @@ class OmniboxRun : public AutocompleteController::Observer {
   OmniboxRun(Profile* profile,
              std::optional<std::string> accept_languages,
              base::OnceCallback<void(int)> done)
-      : controller_(std::make_unique<ShellProviderClient>(
-                        profile, std::move(accept_languages)),
-                    DefaultOmniboxProviders()),
+      : controller_(
+            std::make_unique<ShellProviderClient>(profile,
+                                                  std::move(accept_languages)),
+            DefaultOmniboxProviders()),
         done_(std::move(done)) {
     controller_.AddObserver(this);
   }
   ~OmniboxRun() override { controller_.RemoveObserver(this); }
 
-  void Start(const std::u16string& text) {
+  // With `keyword_mode`, the text begins with the keyword the user entered
+  // keyword mode for; otherwise it is typed text, and the omnibox allows no
+  // exact keyword match.
+  void Start(const std::u16string& text, bool keyword_mode) {
     AutocompleteInput input(
-        text, controller_.autocomplete_provider_client()->GetSchemeClassifier());
-    // Typed text, not keyword mode: the omnibox allows an exact keyword match
-    // only once the user has entered keyword mode.
-    input.set_allow_exact_keyword_match(false);
+        text,
+        controller_.autocomplete_provider_client()->GetSchemeClassifier());
+    input.set_allow_exact_keyword_match(keyword_mode);
     controller_.Start(input);
     MaybeFinish();
   }
@@ -79,10 +84,11 @@ class OmniboxRun : public AutocompleteController::Observer {
     }
     for (const searchbox::mojom::AutocompleteMatch& record :
          SearchboxHandler::CreateAutocompleteMatches(controller_.result())) {
-      std::printf("%d\t%s\t%s%s\n", record.relevance,
+      std::printf("%d\t%s\t%s%s\n\t-> %s\n", record.relevance,
                   base::UTF16ToUTF8(record.contents).c_str(),
                   base::UTF16ToUTF8(record.description).c_str(),
-                  record.is_transliteration ? "\t(transliteration)" : "");
+                  record.is_transliteration ? "\t(transliteration)" : "",
+                  record.destination_url.spec().c_str());
     }
     if (controller_.result().empty()) {
       std::printf("no suggestions\n");
@@ -109,8 +115,9 @@ void RunOmniboxRoad(const base::CommandLine& command_line,
                     base::OnceCallback<void(int)> done) {
   std::vector<std::string> args = command_line.GetArgs();
   if (args.empty()) {
-    std::fprintf(stderr, "usage: welm_shell omnibox [--xlit-dir=DIR] "
-                         "[--accept-languages=LIST] TEXT\n");
+    std::fprintf(stderr,
+                 "usage: welm_shell omnibox [--xlit-dir=DIR] "
+                 "[--accept-languages=LIST] [--keyword=KEYWORD] TEXT\n");
     std::move(done).Run(2);
     return;
   }
@@ -121,10 +128,27 @@ void RunOmniboxRoad(const base::CommandLine& command_line,
   if (command_line.HasSwitch("accept-languages")) {
     accept_languages = command_line.GetSwitchValueASCII("accept-languages");
   }
-  std::vector<std::string> words(args.begin(), args.end());
+  std::u16string text = base::UTF8ToUTF16(base::JoinString(args, " "));
+  const bool keyword_mode = command_line.HasSwitch("keyword");
+  if (keyword_mode) {
+    const std::u16string keyword =
+        base::UTF8ToUTF16(command_line.GetSwitchValueASCII("keyword"));
+    TemplateURLService* service =
+        TemplateURLServiceFactory::GetForProfile(profile);
+    if (keyword.empty() || !service ||
+        !service->GetTemplateURLForKeyword(keyword)) {
+      std::fprintf(stderr, "no search engine has the keyword \"%s\"\n",
+                   base::UTF16ToUTF8(keyword).c_str());
+      std::move(done).Run(2);
+      return;
+    }
+    // As the omnibox holds it once the user has entered keyword mode: the
+    // keyword, then what was typed after it.
+    text = keyword + u" " + text;
+  }
   auto* run =
       new OmniboxRun(profile, std::move(accept_languages), std::move(done));
-  run->Start(base::UTF8ToUTF16(base::JoinString(words, " ")));
+  run->Start(text, keyword_mode);
 }
 
 }  // namespace welm_shell

@@ -142,7 +142,9 @@ const std::vector<Road>& Roads() {
       {"captions-engine",
        "[--models=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
        &RunCaptionsEngineRoad, &kCaptionsEngineDemo},
-      {"omnibox", "[--xlit-dir=DIR] [--accept-languages=LIST] TEXT  the omnibox's suggestions",
+      {"omnibox",
+       "[--xlit-dir=DIR] [--accept-languages=LIST] [--keyword=KEYWORD] TEXT  the omnibox's "
+       "suggestions and where each leads",
        &RunOmniboxRoad, &kOmniboxDemo},
       {"ombrevan", "[--ombrevan-issuer=URL]  the account state; discovery against an issuer",
        &RunOmbrevanCommand, &kOmbrevanDemo},

@@ -142,6 +142,40 @@ TEST_F(ShellTest, OmniboxSwitchesLastForTheirRun) {
   EXPECT_EQ(preferences.find("accept_languages"), std::string::npos) << preferences;
 }
 
+// In keyword mode for the Wikipedia shortcut, each transliteration searches the
+// Wikipedia of its own script's language, the suggestion's language first.
+TEST_F(ShellTest, OmniboxKeywordModeSearchesWikipediaInTheSuggestionsLanguage) {
+  ShellResult wiki = RunShell(temp_dir_.GetPath(),
+                              "omnibox --keyword=wiki --accept-languages=en-US,mr,ta namaste");
+  EXPECT_EQ(wiki.exit_code, 0) << wiki.output;
+  const std::string kPortal =
+      "-> https://www.wikipedia.org/search-redirect.php?family=wikipedia&language=";
+  // Devanagari and Tamil search terms: UTF-8 lead bytes E0 A4 and E0 AE.
+  const size_t marathi = wiki.output.find("1499\t");
+  const size_t marathi_url = wiki.output.find(kPortal + "mr&search=%E0%A4");
+  const size_t tamil = wiki.output.find("1498\t");
+  const size_t tamil_url = wiki.output.find(kPortal + "ta&search=%E0%AE");
+  ASSERT_NE(marathi, std::string::npos) << wiki.output;
+  ASSERT_NE(tamil, std::string::npos) << wiki.output;
+  EXPECT_NE(wiki.output.find("\tमराठी\t(transliteration)\n", marathi), std::string::npos)
+      << wiki.output;
+  EXPECT_TRUE(marathi < marathi_url && marathi_url < tamil && tamil < tamil_url) << wiki.output;
+  EXPECT_EQ(wiki.output.find("vindrel.com"), std::string::npos) << wiki.output;
+
+  // Typed as text, the same words go to the default engine.
+  ShellResult typed = RunShell(temp_dir_.GetPath(), "omnibox --accept-languages=en-US,mr wiki namaste");
+  EXPECT_EQ(typed.exit_code, 0) << typed.output;
+  EXPECT_NE(typed.output.find("1299\t"), std::string::npos) << typed.output;
+  EXPECT_NE(typed.output.find("-> https://vindrel.com/search?q="), std::string::npos)
+      << typed.output;
+
+  ShellResult unknown = RunShell(temp_dir_.GetPath(), "omnibox --keyword=nosuch namaste");
+  EXPECT_EQ(unknown.exit_code, 2) << unknown.output;
+  EXPECT_NE(unknown.output.find("no search engine has the keyword \"nosuch\""),
+            std::string::npos)
+      << unknown.output;
+}
+
 // --xlit-dir names the directory of the model and word list on both roads,
 // whatever that directory is called.
 TEST_F(ShellTest, XlitDirMeansTheSameOnBothRoads) {
