@@ -239,6 +239,20 @@ TEST_F(ShellTest, WindowShowsTheCallsCaptionsInThePill) {
   EXPECT_NE(result.output.find("caption pill: visible"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("pill caption: \""), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("pill translation: \""), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("pill hint: "), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("model files missing"), std::string::npos) << result.output;
+
+  // Without the translation models the pill says so, and the road prints that
+  // rather than an empty translation.
+  ShellResult no_translation = RunShell(
+      temp_dir_.GetPath(), std::string("--welm-captions-models-dir-for-testing=") +
+                               WELM_CAPTIONS_ONLY_MODELS + " window --recording=" + WELM_DEMO_WAV +
+                               " --translate-to=en");
+  EXPECT_EQ(no_translation.exit_code, 0) << no_translation.output;
+  EXPECT_NE(no_translation.output.find("pill hint: \"Translation failed\"\n"), std::string::npos)
+      << no_translation.output;
+  EXPECT_EQ(no_translation.output.find("pill translation: "), std::string::npos)
+      << no_translation.output;
 
   ShellResult bad = RunShell(temp_dir_.GetPath(), "window --translate-to=en");
   EXPECT_EQ(bad.exit_code, 2) << bad.output;

@@ -225,7 +225,10 @@ void PrintPillText(const welm_captions::CaptionPillController* captions,
   out << "pill caption: \"" << base::UTF16ToUTF8(box->shown_caption())
       << "\"\n";
   const welm_captions::CallCaptionsTabHelper* const tab = captions->pill_tab();
-  if (box->shows_translation() || (tab && tab->translation_on())) {
+  const std::u16string hint = box->shown_hint();
+  if (!hint.empty()) {
+    out << "pill hint: \"" << base::UTF16ToUTF8(hint) << "\"\n";
+  } else if (box->shows_translation() || (tab && tab->translation_on())) {
     // The generated translation models know a handful of words only: their
     // translation of an untrained recogniser's captions is mostly empty.
     out << "pill translation: \"" << base::UTF16ToUTF8(box->shown_translation())

@@ -108,6 +108,12 @@ std::u16string WelmCaptionBoxView::shown_translation() const {
              : std::u16string();
 }
 
+std::u16string WelmCaptionBoxView::shown_hint() const {
+  return !translation_mode_ && bottom_label_->GetVisible()
+             ? bottom_label_->GetText()
+             : std::u16string();
+}
+
 void WelmCaptionBoxView::SetCaption(const CaptionLineText& source,
                                     const CaptionLineText& translation,
                                     const std::u16string& message,

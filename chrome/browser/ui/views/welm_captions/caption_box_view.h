@@ -90,6 +90,9 @@ class WelmCaptionBoxView : public views::View {
   std::u16string shown_caption() const;
   bool shows_translation() const { return translation_mode_; }
   std::u16string shown_translation() const;
+  // The hint under the caption where no translation is shown (for example
+  // that translation failed); empty when none.
+  std::u16string shown_hint() const;
 
   views::StyledLabel* top_label_for_testing() { return top_label_; }
   views::StyledLabel* bottom_label_for_testing() { return bottom_label_; }

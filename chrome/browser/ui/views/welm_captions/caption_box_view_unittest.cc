@@ -187,6 +187,8 @@ TEST_F(CaptionBoxViewTest, TranslationModeStylesBothLines) {
   EXPECT_EQ(Ranges(bottom()),
             (std::vector<StyleSpan>{{0, 6, kWhite, 3, true},
                                     {6, 12, kDraft, 3, true}}));
+  EXPECT_EQ(box_.shown_translation(), u"hello friend");
+  EXPECT_TRUE(box_.shown_hint().empty());
 }
 
 TEST_F(CaptionBoxViewTest, TranslationWithoutSourceShowsOnlyTheTranslation) {
@@ -205,6 +207,7 @@ TEST_F(CaptionBoxViewTest, MessageReplacesSourceAndTranslation) {
   EXPECT_EQ(top()->GetText(), u"Not supported");
   EXPECT_EQ(Ranges(top()), (std::vector<StyleSpan>{{0, 13, kWhite, 0, false}}));
   EXPECT_FALSE(bottom()->GetVisible());
+  EXPECT_TRUE(box_.shown_hint().empty());
 }
 
 TEST_F(CaptionBoxViewTest, HintShowsUnderTheSourceLine) {
@@ -213,6 +216,8 @@ TEST_F(CaptionBoxViewTest, HintShowsUnderTheSourceLine) {
   EXPECT_EQ(bottom()->GetText(), u"Translation failed");
   EXPECT_EQ(Ranges(bottom()),
             (std::vector<StyleSpan>{{0, 18, kDraft, 0, false}}));
+  EXPECT_EQ(box_.shown_hint(), u"Translation failed");
+  EXPECT_TRUE(box_.shown_translation().empty());
 }
 
 TEST_F(CaptionBoxViewTest, HintAloneLeavesTheBoxHidden) {
