@@ -163,7 +163,8 @@ TEST_F(ShellTest, OmniboxKeywordModeSearchesWikipediaInTheSuggestionsLanguage) {
   EXPECT_EQ(wiki.output.find("vindrel.com"), std::string::npos) << wiki.output;
 
   // Typed as text, the same words go to the default engine.
-  ShellResult typed = RunShell(temp_dir_.GetPath(), "omnibox --accept-languages=en-US,mr wiki namaste");
+  ShellResult typed =
+      RunShell(temp_dir_.GetPath(), "omnibox --accept-languages=en-US,mr wiki namaste");
   EXPECT_EQ(typed.exit_code, 0) << typed.output;
   EXPECT_NE(typed.output.find("1299\t"), std::string::npos) << typed.output;
   EXPECT_NE(typed.output.find("-> https://vindrel.com/search?q="), std::string::npos)
