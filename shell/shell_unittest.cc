@@ -8,7 +8,9 @@
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/files/file.h"
 #include "base/files/scoped_temp_dir.h"
+#include "chrome/browser/welm_captions/caption_model_store.h"
 #include "gtest/gtest.h"
 #include "test/test_http_server.h"
 
@@ -257,6 +259,103 @@ TEST_F(ShellTest, WindowShowsTheCallsCaptionsInThePill) {
 
   ShellResult bad = RunShell(temp_dir_.GetPath(), "window --translate-to=en");
   EXPECT_EQ(bad.exit_code, 2) << bad.output;
+}
+
+// The lines of `output` that start with "translate".
+std::string TranslateLines(const std::string& output) {
+  std::string lines;
+  size_t at = 0;
+  while (at < output.size()) {
+    size_t end = output.find('\n', at);
+    end = end == std::string::npos ? output.size() : end + 1;
+    if (output.compare(at, 9, "translate") == 0) {
+      lines.append(output, at, end - at);
+    }
+    at = end;
+  }
+  return lines;
+}
+
+// Translate pressed in the bubble of a page reported in Hindi. With the demo's
+// models, which are not the packs' files, the pack is absent: the request
+// waits for its download (from a loopback server that has none), and the
+// bubble shows the download message, then the error. With the pack on disk as
+// a verified download leaves it, the translation starts at once and the page
+// is handed the script assembled from the resource pack.
+TEST_F(ShellTest, TranslatePressedDownloadsThePacksOrHandsThePageItsScript) {
+  welm::test::TestHttpServer models_server;
+  ASSERT_TRUE(models_server.Start());
+  const std::string translate =
+      " --welm-captions-models-url=" + models_server.GetURL("/models/").spec() +
+      " window --page-language=hi --translate-page https://news.example.in/";
+
+  const base::FilePath demo = temp_dir_.GetPath().Append("demo_models");
+  ASSERT_TRUE(base::CreateDirectory(demo));
+  for (const auto& entry :
+       std::filesystem::directory_iterator(WELM_DEMO_MODELS)) {
+    std::filesystem::create_directory_symlink(
+        entry.path(), demo.Append(entry.path().filename().string()).value());
+  }
+  ShellResult absent = RunShell(
+      temp_dir_.GetPath(),
+      "--welm-captions-models-dir-for-testing=" + demo.value() + translate);
+  EXPECT_EQ(absent.exit_code, 0) << absent.output;
+  EXPECT_EQ(
+      TranslateLines(absent.output),
+      "translate packs: to_english absent (238 MB)\n"
+      "translate: Translate pressed for hi -> en\n"
+      "translate: pending until the models are downloaded; the bubble says "
+      "\"Downloading the translation models (238 MB)\u2026\"\n"
+      "translate packs: to_english failed (238 MB)\n"
+      "translate: the download failed; the bubble shows its error step\n"
+      "translate bubble: error hi -> en\n")
+      << absent.output;
+  bool asked = false;
+  for (const welm::test::TestHttpServer::Request& request :
+       models_server.GetRequests()) {
+    asked |= request.path == "/models/it2_indic_en/LICENSE.txt";
+  }
+  EXPECT_TRUE(asked) << "the pack's first file was never asked for";
+
+  // The store's own record of a verified pack: every file at its size, and
+  // the ready marker naming the files with their digests.
+  const base::FilePath ready = temp_dir_.GetPath().Append("ready_models");
+  const welm_captions::ModelPackManifest& pack =
+      welm_captions::BuiltInModelPackManifest()[welm_captions::kToEnglishPack];
+  std::string marker;
+  for (const welm_captions::ModelFileManifest& file : pack.files) {
+    const base::FilePath path = ready.Append(file.relative_path);
+    ASSERT_TRUE(base::CreateDirectory(path.DirName()));
+    base::File placed(path,
+                      base::File::FLAG_CREATE_ALWAYS | base::File::FLAG_WRITE);
+    ASSERT_TRUE(placed.IsValid() && placed.SetLength(file.size))
+        << path.value();
+    marker += file.relative_path + " " + file.sha256 + "\n";
+  }
+  ASSERT_TRUE(base::WriteFile(ready.Append(".ready-" + pack.name), marker));
+  const size_t requests = models_server.GetRequests().size();
+  ShellResult started = RunShell(
+      temp_dir_.GetPath(),
+      "--welm-captions-models-dir-for-testing=" + ready.value() + translate);
+  EXPECT_EQ(started.exit_code, 0) << started.output;
+  const std::string lines = TranslateLines(started.output);
+  EXPECT_EQ(lines.find("translate packs: to_english ready (238 MB)\n"
+                       "translate: Translate pressed for hi -> en\n"
+                       "translate: ready; started on the device for hi -> en\n"
+                       "translate script: "),
+            0u)
+      << started.output;
+  EXPECT_NE(
+      lines.find(
+          " bytes handed to the page's translate agent, with the translate "
+          "glue and "
+          "the page-translation element; no renderer runs page scripts here"),
+      std::string::npos)
+      << started.output;
+  EXPECT_NE(lines.find("translate bubble: translating hi -> en\n"),
+            std::string::npos)
+      << started.output;
+  EXPECT_EQ(models_server.GetRequests().size(), requests);
 }
 
 // The Widevine setting as the settings page reads and writes it: switching it

@@ -1,6 +1,7 @@
 #include "shell/window_road.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -40,16 +41,22 @@
 #include "chrome/browser/ui/welm_switch_to_open_tab.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab_shell_command.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
+#include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/browser/welm_captions/page_translation_controller.h"
+#include "chrome/browser/welm_captions/page_translation_service.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
 #include "chrome/browser/welm_shell_additions/welm_scheme_alias.h"
 #include "chrome/renderer/media/chrome_speech_recognition_client.h"
+#include "components/translate/core/browser/translate_manager.h"
+#include "components/translate/core/browser/translate_script.h"
 #include "components/url_formatter/url_formatter.h"
 #include "components/welm_captions/captions_engine_road.h"
 #include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/test_utils.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/views/controls/button/md_text_button.h"
@@ -65,7 +72,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: welm_shell window [--history] [--screenshot=FILE.png]"
     " [--page-language=LANG] [--recording=FILE.wav [--show-in=S]"
-    " [--translate-to=L]] [URL...]\n"
+    " [--translate-to=L]] [--translate-page[=LANG]] [URL...]\n"
     "  opens the URLs in a new window (by default a call, a news page and the"
     " call again)\n"
     "  --history             opens the caption history panel\n"
@@ -73,9 +80,14 @@ constexpr char kUsage[] =
     "  --page-language=LANG  each page is reported in LANG once open\n"
     "  --recording=FILE.wav  captions the call tab's audio from FILE.wav (the\n"
     "                        models come from the captions models directory)\n"
-    "  --show-in=S, --translate-to=L  the captions' script and translation\n";
+    "  --show-in=S, --translate-to=L  the captions' script and translation\n"
+    "  --translate-page[=LANG]  presses Translate in the active tab's "
+    "translate\n"
+    "                        bubble, into LANG (default: the bubble's "
+    "target)\n";
 
 constexpr char kPageLanguageSwitch[] = "page-language";
+constexpr char kTranslatePageSwitch[] = "translate-page";
 
 // How long the road waits, at most, for sign-in offers to settle and ask.
 constexpr base::TimeDelta kOfferWaitLimit = base::Seconds(15);
@@ -378,6 +390,177 @@ void CaptionRecording(content::WebContents* call_tab,
       << "\n";
 }
 
+// Translate pressed: the active tab's translate bubble, opened from the app
+// menu when the page was not offered, presses Translate; the road prints the
+// pair's model packs, what the page-translation service made of the request
+// and, once it starts, the script the page's translate agent is handed.
+// ---------------------------------------------------------------------------
+
+// How long the road waits for the store to know its packs, and for a pair's
+// packs to download once Translate asked for them.
+constexpr base::TimeDelta kPackScanLimit = base::Seconds(10);
+constexpr base::TimeDelta kPackDownloadLimit = base::Seconds(30);
+constexpr int64_t kBytesPerMegabyte = 1000000;
+
+// 1 to 16 ASCII letters or "-", as a language code is written ("zh-Hant").
+bool IsLanguageCode(const std::string& text, bool empty_ok) {
+  if (text.empty()) {
+    return empty_ok;
+  }
+  return text.size() <= 16 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+         });
+}
+
+const char* PackStateName(int32_t state) {
+  switch (state) {
+    case welm_captions::kPackNotScanned:
+      return "not scanned";
+    case welm_captions::kPackAbsent:
+      return "absent";
+    case welm_captions::kPackDownloading:
+      return "downloading";
+    case welm_captions::kPackReady:
+      return "ready";
+    case welm_captions::kPackFailed:
+      return "failed";
+  }
+  return "unknown";
+}
+
+void PrintPairPacks(const std::vector<int32_t>& packs, std::ostream& out) {
+  const welm_captions::CaptionModelStore* const store =
+      welm_captions::GetCaptionModelStore();
+  out << "translate packs:";
+  for (const int32_t pack : packs) {
+    out << " " << store->manifest()[pack].name << " "
+        << PackStateName(store->GetState(pack)) << " ("
+        << store->manifest()[pack].size() / kBytesPerMegabyte << " MB)";
+  }
+  out << "\n";
+}
+
+bool AnyPackIn(const std::vector<int32_t>& packs, int32_t state) {
+  const welm_captions::CaptionModelStore* const store =
+      welm_captions::GetCaptionModelStore();
+  return std::any_of(packs.begin(), packs.end(), [&](int32_t pack) {
+    return store->GetState(pack) == state;
+  });
+}
+
+// Whether the script holds the resource pack's two parts: the translate glue
+// and the page-translation element.
+bool HoldsPageTranslationResources(const std::string& script) {
+  const ui::ResourceBundle& bundle = ui::ResourceBundle::GetSharedInstance();
+  const std::string glue =
+      bundle.LoadDataResourceString(translate::IDR_TRANSLATE_JS);
+  const std::string element =
+      bundle.LoadDataResourceString(translate::IDR_WELM_PAGE_TRANSLATE_JS);
+  return !glue.empty() && !element.empty() &&
+         script.find(glue) != std::string::npos &&
+         script.find(element) != std::string::npos;
+}
+
+// `language`: the target chosen in the bubble's language menu; empty keeps
+// the one the bubble offers.
+void PressTranslate(Browser* browser,
+                    const std::string& language,
+                    std::ostream& out) {
+  content::WebContents* const tab =
+      browser->tab_strip_model()->GetActiveWebContents();
+  ChromeTranslateClient* const client =
+      tab ? ChromeTranslateClient::FromWebContents(tab) : nullptr;
+  if (!client) {
+    out << "translate: the active tab has no translate client\n";
+    return;
+  }
+  if (!client->translate_bubble_model()) {
+    // As the user would: the app menu's item opens the bubble.
+    AppMenuModel menu(browser);
+    menu.Init();
+    const std::optional<size_t> item =
+        menu.GetIndexOfCommandId(IDC_SHOW_TRANSLATE);
+    if (!item || !menu.IsEnabledAt(*item)) {
+      out << "translate: no Translate to press: the page's language is not "
+             "known, or the device does not translate it\n";
+      return;
+    }
+    menu.ExecuteCommand(IDC_SHOW_TRANSLATE, 0);
+    out << "translate: the app menu opened the translate bubble\n";
+  }
+  TranslateBubbleModel* const bubble = client->translate_bubble_model();
+  if (!bubble) {
+    out << "translate: the translate bubble did not open\n";
+    return;
+  }
+  if (!language.empty()) {
+    bubble->UpdateTargetLanguage(language);
+  }
+  const std::string source = bubble->source_language();
+  // The translate manager's own adjustment, so the packs printed are the
+  // pair's that is asked for.
+  const std::string target = translate::TranslateManager::AdjustTargetLanguage(
+      source, bubble->target_language());
+  const std::vector<int32_t> packs =
+      welm_captions::PageTranslationController::PacksForPair(source, target);
+  if (!packs.empty()) {
+    RunUntil([&] { return !AnyPackIn(packs, welm_captions::kPackNotScanned); },
+             kPackScanLimit);
+    PrintPairPacks(packs, out);
+  }
+
+  const translate::ContentTranslateDriver* const driver =
+      client->translate_driver();
+  const int handed_before =
+      driver->last_request() ? driver->last_request()->page_seq_no : 0;
+  out << "translate: Translate pressed for " << source << " -> "
+      << bubble->target_language();
+  if (target != bubble->target_language()) {
+    out << " (asked as " << source << " -> " << target << ")";
+  }
+  out << "\n";
+  bubble->Translate();
+  content::RunAllTasksUntilIdle();
+
+  const welm_captions::PageTranslationService* const service =
+      welm_captions::PageTranslationService::FromWebContents(tab);
+  if (service && service->pending_pair()) {
+    const std::optional<std::u16string> message = bubble->GetStatusMessage();
+    out << "translate: pending until the models are downloaded; the bubble "
+           "says \""
+        << (message ? base::UTF16ToUTF8(*message) : std::string()) << "\"\n";
+    RunUntil([&] { return !service->pending_pair(); }, kPackDownloadLimit);
+    content::RunAllTasksUntilIdle();
+    PrintPairPacks(packs, out);
+    if (service->pending_pair()) {
+      out << "translate: still downloading after "
+          << kPackDownloadLimit.InSeconds() << " s\n";
+      return;
+    }
+    if (AnyPackIn(packs, welm_captions::kPackFailed)) {
+      out << "translate: the download failed; the bubble shows its error "
+             "step\n";
+      return;
+    }
+  }
+  const std::optional<translate::ContentTranslateDriver::TranslateRequest>&
+      handed = driver->last_request();
+  if (!handed || handed->page_seq_no == handed_before) {
+    out << "translate: not handled: the device does not translate " << source
+        << " -> " << target << "\n";
+    return;
+  }
+  out << "translate: ready; started on the device for " << handed->source
+      << " -> " << handed->target << "\n";
+  out << "translate script: " << handed->script.size()
+      << " bytes handed to the page's translate agent"
+      << (HoldsPageTranslationResources(handed->script)
+              ? ", with the translate glue and the page-translation element"
+              : ", without the resource pack's page-translation parts")
+      << "; no renderer runs page scripts here, so the page's text stays as "
+         "it is\n";
+}
+
 // Opens the caption history panel as the pill's history button does.
 void OpenHistory(BrowserView* browser_view, std::ostream& out) {
   welm_captions::CaptionPillController* const captions =
@@ -485,6 +668,9 @@ int RunWindowRoad(const std::vector<std::string>& args,
     CaptionRecording(call_tab, *recording, options, out);
   }
 
+  if (options.translate_page) {
+    PressTranslate(browser, *options.translate_page, out);
+  }
   if (options.history) {
     OpenHistory(browser_view, out);
   }
@@ -526,6 +712,18 @@ void RunWindowRoad(const base::CommandLine& command_line,
     return;
   }
   options.page_language = command_line.GetSwitchValueASCII(kPageLanguageSwitch);
+  if (command_line.HasSwitch(kTranslatePageSwitch)) {
+    options.translate_page =
+        command_line.GetSwitchValueASCII(kTranslatePageSwitch);
+    if (!IsLanguageCode(*options.translate_page, /*empty_ok=*/true)) {
+      std::cerr << "welm_shell window: --translate-page: not a language code: "
+                   "\""
+                << *options.translate_page << "\"\n"
+                << kUsage;
+      std::move(done).Run(2);
+      return;
+    }
+  }
   if (command_line.HasSwitch("screenshot") && options.screenshot.empty()) {
     std::cerr << "welm_shell window: --screenshot needs a file name\n"
               << kUsage;

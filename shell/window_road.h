@@ -10,10 +10,13 @@
 // would; a tab that went through the account pages is given the sign-in
 // offer's settle time before the window is printed. With --history it opens
 // the caption history panel; with --screenshot=FILE.png it paints the window
-// with its floating windows into FILE.png. Then closes the window.
+// with its floating windows into FILE.png. With --translate-page it presses
+// Translate in the active tab's translate bubble and prints what the page's
+// translation made of it. Then closes the window.
 #ifndef SHELL_WINDOW_ROAD_H_
 #define SHELL_WINDOW_ROAD_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +42,9 @@ struct WindowRoadOptions {
   base::FilePath recording;
   std::string show_in;
   std::string translate_to;
+  // Presses Translate in the active tab's translate bubble, into this
+  // language; empty for the bubble's own target. Unset: not pressed.
+  std::optional<std::string> translate_page;
 };
 
 // `args`: the URLs to open; none opens the demo's. Prints the window to

@@ -289,6 +289,9 @@ int main(int argc, char** argv) {
   server.http().Delete(".*", handler);
   server.http().Patch(".*", handler);
   server.http().Options(".*", handler);
+  // Headers and body go out in separate writes; without this the body waits
+  // for the client's delayed acknowledgement, some 40 ms a response.
+  server.http().set_tcp_nodelay(true);
   int port = server.http().bind_to_any_port("127.0.0.1");
   if (port <= 0) {
     std::cerr << "cannot bind 127.0.0.1\n";

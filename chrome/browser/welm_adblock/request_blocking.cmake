@@ -26,3 +26,13 @@ welm_test(welm_adblock_blocking_unittests
   DEPS welm_adblock_blocking welm_adblock adblock_bridge host_content_settings_map_factory
        profile_manager prefs keyed_service network_service net boringssl PkgConfig::MINIZIP
        ZLIB::ZLIB)
+
+# The proxy's cost per request against the bare network factory, over loopback requests to the
+# test server program, with the engine of the built-in bundle that the shell's build makes.
+welm_benchmark(adblock_request_proxy_benchmark
+  SOURCES ${CMAKE_SOURCE_DIR}/bench/adblock/request_proxy_benchmark.cc
+  DEPS welm_adblock_blocking welm_adblock network_service welm_test_support profile_manager prefs
+       keyed_service host_content_settings_map_factory net url base_test_support)
+target_compile_definitions(adblock_request_proxy_benchmark PRIVATE
+  WELM_ADBLOCK_BUILT_IN_ASSETS_DIR="${CMAKE_BINARY_DIR}/shell")
+add_dependencies(adblock_request_proxy_benchmark welm_adblock_built_in_bundle welm_test_http_server)

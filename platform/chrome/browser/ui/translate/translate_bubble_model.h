@@ -54,6 +54,10 @@ class TranslateBubbleModel {
   // pair downloads, else nothing beyond the step's own content.
   std::optional<std::u16string> GetStatusMessage() const;
 
+  // The target-language menu's choice.
+  void UpdateTargetLanguage(const std::string& target_language) {
+    target_language_ = target_language;
+  }
   // The Translate button.
   void Translate();
   // The source-language tab and the show-original action.

@@ -54,7 +54,7 @@ void ContentTranslateDriver::TranslatePage(int page_seq_no,
                                            const std::string& script,
                                            const std::string& source,
                                            const std::string& target) {
-  last_request_ = TranslateRequest{page_seq_no, source, target, script.size()};
+  last_request_ = TranslateRequest{page_seq_no, source, target, script};
 }
 
 void ContentTranslateDriver::RevertTranslation(int page_seq_no) {

@@ -9,7 +9,6 @@
 #ifndef COMPONENTS_TRANSLATE_CONTENT_BROWSER_CONTENT_TRANSLATE_DRIVER_H_
 #define COMPONENTS_TRANSLATE_CONTENT_BROWSER_CONTENT_TRANSLATE_DRIVER_H_
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -33,7 +32,7 @@ class ContentTranslateDriver : public TranslateDriver,
     int page_seq_no = 0;
     std::string source;
     std::string target;
-    size_t script_size = 0;
+    std::string script;
   };
 
   // `web_contents` and `manager` must outlive the driver.
