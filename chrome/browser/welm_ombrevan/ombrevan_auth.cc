@@ -440,9 +440,15 @@ void OmbrevanAuth::SaveTokens() {
   base::Value::Dict dict;
   dict.Set("access", tokens_->access);
   dict.Set("refresh", tokens_->refresh);
-  dict.Set("expiry", tokens_->expiry.is_null()
-                         ? 0.0
-                         : tokens_->expiry.InSecondsFSinceUnixEpoch());
+  double expiry = tokens_->expiry.is_null()
+                      ? 0.0
+                      : tokens_->expiry.InSecondsFSinceUnixEpoch();
+  // A saturated expiry gives an infinity, which a stored number cannot hold;
+  // the largest double reads back as the same saturated time.
+  if (std::isinf(expiry)) {
+    expiry = expiry > 0 ? std::numeric_limits<double>::max() : 0.0;
+  }
+  dict.Set("expiry", expiry);
   std::string json;
   std::optional<std::string> encrypted;
   if (base::JSONWriter::Write(dict, &json)) {
