@@ -375,7 +375,11 @@ Value::Value(Type type) {
 Value::Value(bool value) : data_(std::in_place_type<bool>, value) {}
 Value::Value(int value) : data_(std::in_place_type<int>, value) {}
 Value::Value(double value)
-    : data_(std::in_place_type<double>, std::isfinite(value) ? value : 0.0) {}
+    : data_(std::in_place_type<double>, std::isfinite(value) ? value : 0.0) {
+  // The caller's number is lost: say so rather than let a 0 pass for it.
+  LOG_IF(ERROR, !std::isfinite(value))
+      << "base::Value: a non-finite double (" << value << ") is stored as 0";
+}
 Value::Value(std::string_view value)
     : data_(std::in_place_type<std::string>, value) {}
 Value::Value(std::u16string_view value)

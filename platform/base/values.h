@@ -264,7 +264,8 @@ class Value {
   // Prevents pointers from converting to bool.
   explicit Value(const void*) = delete;
   explicit Value(int value);
-  // Non-finite doubles are stored as 0.0: JSON cannot hold them.
+  // Non-finite doubles are stored as 0.0, with an error line: JSON cannot hold
+  // them, so callers keep their numbers finite.
   explicit Value(double value);
   explicit Value(std::string_view value);
   explicit Value(std::u16string_view value);

@@ -1,5 +1,12 @@
 #include "base/values.h"
 
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/test/scoped_log_capture.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -11,11 +18,38 @@ TEST(ValuesTest, TypesAndGetters) {
   EXPECT_EQ(Value::Type::BOOLEAN, Value(true).type());
   EXPECT_EQ(2.0, Value(2).GetDouble());            // Ints read as doubles...
   EXPECT_EQ(std::nullopt, Value(2.0).GetIfInt());  // ...but not the reverse.
-  EXPECT_EQ(0.0, Value(std::numeric_limits<double>::infinity()).GetDouble());
   EXPECT_EQ(nullptr, Value(1).GetIfString());
   EXPECT_EQ("\xC3\xA9", Value(u"\u00E9").GetString());
   EXPECT_NE(Value(1), Value(1.0));
   EXPECT_EQ(Value(1), 1);
+}
+
+TEST(ValuesTest, NonFiniteDoublesAreStoredAsZeroAndReported) {
+  for (const double value :
+       {std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::nan("")}) {
+    SCOPED_TRACE(value);
+    test::ScopedLogCapture log;
+    Value::Dict dict;
+    dict.Set("x", value);
+    EXPECT_EQ(0.0, dict.FindDouble("x"));
+    EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
+                             "base::Value: a non-finite double"));
+    std::string json;
+    ASSERT_TRUE(JSONWriter::Write(dict, &json));
+    EXPECT_EQ(R"({"x":0.0})", json);
+  }
+  // The extremes that are finite are kept, through JSON too, without a word.
+  for (const double value : {std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::lowest(),
+                             std::numeric_limits<double>::denorm_min()}) {
+    SCOPED_TRACE(value);
+    test::ScopedLogCapture log;
+    std::string json;
+    ASSERT_TRUE(JSONWriter::Write(Value(value), &json));
+    EXPECT_EQ(value, JSONReader::Read(json)->GetDouble());
+    EXPECT_TRUE(log.Messages().empty());
+  }
 }
 
 TEST(ValuesTest, DictKeepsKeysSorted) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +20,7 @@
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "services/network/public/cpp/simple_url_loader.h"
+#include "url/origin.h"
 
 namespace {
 
@@ -167,20 +170,48 @@ void OmbrevanAuth::Fetch(const GURL& url,
   }
   loader->SetTimeoutDuration(kRequestTimeout);
   loader->SetAllowHttpErrorResults(true);
-  requests_in_flight_.push_front(std::move(loader));
+  network::SimpleURLLoader* raw_loader = loader.get();
+  requests_in_flight_.push_front({std::move(loader), std::move(callback)});
   auto it = requests_in_flight_.begin();
-  (*it)->DownloadToString(
+  raw_loader->SetOnRedirectCallback(base::BindRepeating(
+      &OmbrevanAuth::OnFetchRedirect, weak_ptr_factory_.GetWeakPtr(), it));
+  raw_loader->DownloadToString(
       loader_factory_.get(),
       base::BindOnce(&OmbrevanAuth::OnFetchComplete,
-                     weak_ptr_factory_.GetWeakPtr(), it, std::move(callback)),
+                     weak_ptr_factory_.GetWeakPtr(), it),
       max_body_size);
 }
 
-void OmbrevanAuth::OnFetchComplete(
-    std::list<std::unique_ptr<network::SimpleURLLoader>>::iterator it,
-    FetchCallback callback,
-    std::unique_ptr<std::string> body) {
-  std::unique_ptr<network::SimpleURLLoader> loader = std::move(*it);
+void OmbrevanAuth::OnFetchRedirect(
+    InFlightList::iterator it,
+    const GURL& url_before_redirect,
+    const net::RedirectInfo& redirect_info,
+    const network::mojom::URLResponseHead& response_head,
+    std::vector<std::string>* removed_headers) {
+  // Another origin would be handed the code, the verifier or a token, or could
+  // answer for the service with keys or an account of its own.
+  if (url::Origin::Create(redirect_info.new_url)
+          .IsSameOriginWith(url_before_redirect)) {
+    return;
+  }
+  FetchCallback callback = std::move(it->callback);
+  // Destroying the loader refuses the redirect before it is followed.
+  requests_in_flight_.erase(it);
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE,
+      base::BindOnce(
+          [](base::WeakPtr<OmbrevanAuth> self, FetchCallback callback) {
+            if (self) {
+              std::move(callback).Run(std::nullopt, 0);
+            }
+          },
+          weak_ptr_factory_.GetWeakPtr(), std::move(callback)));
+}
+
+void OmbrevanAuth::OnFetchComplete(InFlightList::iterator it,
+                                   std::unique_ptr<std::string> body) {
+  std::unique_ptr<network::SimpleURLLoader> loader = std::move(it->loader);
+  FetchCallback callback = std::move(it->callback);
   requests_in_flight_.erase(it);
   const network::mojom::URLResponseHead* head = loader->ResponseInfo();
   const int status = head && head->headers ? head->headers->response_code() : 0;
@@ -409,9 +440,15 @@ void OmbrevanAuth::SaveTokens() {
   base::Value::Dict dict;
   dict.Set("access", tokens_->access);
   dict.Set("refresh", tokens_->refresh);
-  dict.Set("expiry", tokens_->expiry.is_null()
-                         ? 0.0
-                         : tokens_->expiry.InSecondsFSinceUnixEpoch());
+  double expiry = tokens_->expiry.is_null()
+                      ? 0.0
+                      : tokens_->expiry.InSecondsFSinceUnixEpoch();
+  // A saturated expiry gives an infinity, which a stored number cannot hold;
+  // the largest double reads back as the same saturated time.
+  if (std::isinf(expiry)) {
+    expiry = expiry > 0 ? std::numeric_limits<double>::max() : 0.0;
+  }
+  dict.Set("expiry", expiry);
   std::string json;
   std::optional<std::string> encrypted;
   if (base::JSONWriter::Write(dict, &json)) {

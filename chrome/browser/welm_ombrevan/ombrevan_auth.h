@@ -28,9 +28,16 @@
 
 class PrefService;
 
+namespace net {
+struct RedirectInfo;
+}  // namespace net
+
 namespace network {
 class SharedURLLoaderFactory;
 class SimpleURLLoader;
+namespace mojom {
+struct URLResponseHead;
+}  // namespace mojom
 }  // namespace network
 
 class OmbrevanAuth {
@@ -72,7 +79,8 @@ class OmbrevanAuth {
 
   // Sends one request: POST with a form body, GET without. `bearer_token`, when
   // given, is sent as the Authorization; otherwise a request to the user-info
-  // endpoint carries the held access token.
+  // endpoint carries the held access token. A redirect to another origin fails
+  // the request (no body, status 0) before anything is sent there.
   void Fetch(const GURL& url,
              std::optional<std::string> body,
              size_t max_body_size,
@@ -84,6 +92,7 @@ class OmbrevanAuth {
   bool HandleRedirect(const GURL& url);
   void DropPendingAttempts();
   size_t pending_attempt_count() const { return pending_attempts_.size(); }
+  size_t requests_in_flight_count() const { return requests_in_flight_.size(); }
 
   // Tokens and sign-out.
   void SetEncryptor(std::unique_ptr<OmbrevanTokenEncryptor> encryptor);
@@ -97,12 +106,20 @@ class OmbrevanAuth {
 
  private:
   struct ExchangeChain;
+  struct InFlightRequest {
+    std::unique_ptr<network::SimpleURLLoader> loader;
+    FetchCallback callback;
+  };
+  using InFlightList = std::list<InFlightRequest>;
 
   void OnDiscoveryFetched(std::optional<std::string> body, int status);
-  void OnFetchComplete(
-      std::list<std::unique_ptr<network::SimpleURLLoader>>::iterator it,
-      FetchCallback callback,
-      std::unique_ptr<std::string> body);
+  void OnFetchRedirect(InFlightList::iterator it,
+                       const GURL& url_before_redirect,
+                       const net::RedirectInfo& redirect_info,
+                       const network::mojom::URLResponseHead& response_head,
+                       std::vector<std::string>* removed_headers);
+  void OnFetchComplete(InFlightList::iterator it,
+                       std::unique_ptr<std::string> body);
 
   void ContinueSignIn(bool silent, std::string expected_email, bool available);
 
@@ -144,7 +161,7 @@ class OmbrevanAuth {
 
   std::optional<OmbrevanDiscovery> discovery_;
   std::vector<base::OnceCallback<void(bool)>> discovery_waiters_;
-  std::list<std::unique_ptr<network::SimpleURLLoader>> requests_in_flight_;
+  InFlightList requests_in_flight_;
 
   std::map<std::string, PendingAttempt> pending_attempts_;
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
+#include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
 #include "base/test/bind.h"
@@ -107,11 +109,12 @@ class OmbrevanAuthTest : public testing::Test {
   std::string TokenReply(const std::string& nonce,
                          const std::string& refresh,
                          const std::string& sub = "user-1",
-                         const std::string& access = "access-1") {
+                         const std::string& access = "access-1",
+                         double expires_in = 3600) {
     base::Value::Dict reply;
     reply.Set("access_token", access);
     reply.Set("refresh_token", refresh);
-    reply.Set("expires_in", 3600);
+    reply.Set("expires_in", expires_in);
     reply.Set("id_token", TestSigningKey::Get().Sign(
                               TestSigningKey::Header(),
                               TestSigningKey::Claims(kIssuer, nonce, sub,
@@ -606,6 +609,38 @@ TEST_F(OmbrevanAuthTest, AccessTokenRefresh) {
   GetToken();
   EXPECT_EQ(factory_.pending_requests()->back().request.request_body->bytes(),
             MakeRefreshBody(config_, "refresh-3"));
+}
+
+TEST_F(OmbrevanAuthTest, UnboundedLifetimeIsStoredAsFarFuture) {
+  AddDiscovery();
+  CreateSignedOutAuth();
+  Attempt attempt = StartSignIn();
+  ASSERT_TRUE(auth_->HandleRedirect(Redirect("code=c&state=" + attempt.state)));
+  env_.RunUntilIdle();
+  // So long a lifetime saturates the expiry.
+  ASSERT_TRUE(Respond(kTokenUrl, TokenReply(attempt.nonce, "refresh-1",
+                                            "user-1", "access-1", 1e300)));
+  ASSERT_TRUE(Respond(kJwksUrl, TestSigningKey::Get().KeySetJson()));
+  ASSERT_TRUE(Respond(kUserInfoUrl, UserInfo()));
+  ASSERT_EQ(auth_->state(), OmbrevanAccountState::kSignedIn);
+
+  std::string encrypted;
+  ASSERT_TRUE(
+      base::Base64Decode(prefs_.GetString(kOmbrevanTokensPref), &encrypted));
+  std::optional<std::string> json = MakeEncryptor()->DecryptString(encrypted);
+  ASSERT_TRUE(json);
+  std::optional<base::Value::Dict> stored = base::JSONReader::ReadDict(*json);
+  ASSERT_TRUE(stored);
+  EXPECT_GT(
+      stored->FindDouble("expiry").value_or(0),
+      (base::Time::Now() + base::Days(365 * 1000)).InSecondsFSinceUnixEpoch());
+
+  // Read back, the token is handed out without a refresh, centuries on.
+  CreateAuth();
+  auth_->SetEncryptor(MakeEncryptor());
+  env_.FastForwardBy(base::Days(365 * 300));
+  EXPECT_EQ(GetToken(), "access-1");
+  EXPECT_EQ(RequestsTo(kTokenUrl), 0);
 }
 
 TEST_F(OmbrevanAuthTest, RefreshFailures) {
