@@ -331,6 +331,13 @@ class CurlURLLoader : public mojom::URLLoader {
     head->headers->GetCharset(&head->charset);
     std::string location;
     if (head->headers->IsRedirect(&location)) {
+      // The transfer has ended with these headers; the client never learns
+      // where the redirect pointed.
+      if (request_.redirect_mode == mojom::RedirectMode::kError) {
+        transfer_id_ = 0;
+        client_->OnComplete(URLLoaderCompletionStatus(net::ERR_FAILED));
+        return;
+      }
       redirect_ = net::RedirectInfo();
       redirect_.status_code = head->headers->response_code();
       redirect_.new_url = request_.url.Resolve(location);

@@ -215,6 +215,24 @@ TEST_F(SimpleURLLoaderHttpTest, CredentialsStayBehindOnCrossOriginRedirect) {
   EXPECT_EQ(other_requests[0].headers["x-kept"], "1");
 }
 
+TEST_F(SimpleURLLoaderHttpTest, RedirectModeErrorFailsWithoutFollowing) {
+  auto request = std::make_unique<ResourceRequest>();
+  request->url = server_.GetURL("/redirect");
+  request->redirect_mode = mojom::RedirectMode::kError;
+  auto loader =
+      SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
+  bool redirect_seen = false;
+  loader->SetOnRedirectCallback(
+      base::BindRepeating([](bool* seen, const GURL&, const net::RedirectInfo&,
+                             const mojom::URLResponseHead&,
+                             std::vector<std::string>*) { *seen = true; },
+                          &redirect_seen));
+  EXPECT_FALSE(Fetch(loader.get()));
+  EXPECT_EQ(loader->NetError(), net::ERR_FAILED);
+  EXPECT_FALSE(redirect_seen);
+  EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/redirect"});
+}
+
 TEST_F(SimpleURLLoaderHttpTest, DestroyedInRedirectCallbackStopsThere) {
   std::unique_ptr<SimpleURLLoader> loader =
       MakeLoader(server_.GetURL("/redirect"));
