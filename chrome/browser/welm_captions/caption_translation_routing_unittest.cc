@@ -398,6 +398,9 @@ TEST_F(CaptionTranslationRoutingTest, OperatingSystemLanguages) {
       {"fails", "es", "en", 2, false, "", nullptr, "final:hola||failed", false},
       {"english to ta", "en", "ta", -1, false, nullptr, "hola|en||ta",
        "final:hola|namaste", false},
+      // The English text is its own translation, and is kept as one.
+      {"english to en", "en", "en", -1, false, nullptr, nullptr,
+       "final:hola|hola", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,6 +425,13 @@ TEST_F(CaptionTranslationRoutingTest, OperatingSystemLanguages) {
       EXPECT_TRUE(translators_.empty() || translator().Calls().empty());
     }
     EXPECT_EQ(observer_.rendered, (std::vector<std::string>{c.rendered}));
+    // The history keeps the translation shown, none after a failure.
+    const std::string rendered(c.rendered);
+    std::string kept = rendered.substr(rendered.find('|') + 1);
+    if (kept.ends_with("|failed")) {
+      kept.clear();
+    }
+    EXPECT_EQ(NewestTranslation(), kept);
     EXPECT_EQ(helper_->mac_translation_needs_install(), c.needs_install);
     EXPECT_FALSE(routing_->queue().in_flight());
 
@@ -437,10 +447,11 @@ TEST_F(CaptionTranslationRoutingTest, WithoutSpeechLibrary) {
   StartCaptionsWithFakes();
   TranslateTo("en");
   PushAs("es", "hola");
-  // English wanted in English stays as it is, and is no failure.
+  // English too goes by the operating system's translation.
   PushAs("en", "hello");
-  EXPECT_EQ(observer_.rendered,
-            (std::vector<std::string>{"final:hola||failed", "final:hello|"}));
+  EXPECT_EQ(
+      observer_.rendered,
+      (std::vector<std::string>{"final:hola||failed", "final:hello||failed"}));
   EXPECT_EQ(NewestTranslation(), "");
   EXPECT_TRUE(translators_.empty() || translator().Calls().empty());
 }
