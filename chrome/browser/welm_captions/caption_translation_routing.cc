@@ -260,6 +260,7 @@ void CaptionTranslationRouting::OnTranslatorDisconnected() {
 }
 
 void CaptionTranslationRouting::ClearQueue() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   queue_.Clear();
   pending_final_text_.reset();
   request_weak_factory_.InvalidateWeakPtrs();

@@ -367,6 +367,38 @@ TEST_F(CaptionTranslationRoutingTest,
   EXPECT_EQ(translator().Calls(), (std::vector<std::string>{"after|hi||en"}));
 }
 
+// A change of language drops the queued work and its replies, not the
+// translator: the utility process binds one for the whole run.
+TEST_F(CaptionTranslationRoutingTest, LanguageChangesKeepTheTranslator) {
+  StartCaptionsWithFakes();
+  TranslateTo("en");
+  Result("before", true);
+  Result("queued", true);
+
+  helper_->OnLanguageIdentified("ta", /*declared=*/false);
+  EXPECT_TRUE(routing_->translator_bound());
+  EXPECT_FALSE(routing_->queue().in_flight());
+  EXPECT_EQ(routing_->queue().final_count(), 0u);
+  Result("guessed", true);
+
+  // A declared language other than the guess clears again.
+  helper_->OnLanguageIdentified("bn", /*declared=*/true);
+  Result("declared", true);
+  ASSERT_EQ(translators_.size(), 1u);
+  EXPECT_FALSE(translator().closed());
+  EXPECT_EQ(translator().Calls(),
+            (std::vector<std::string>{"before|hi||en", "guessed|ta||en",
+                                      "declared|bn||en"}));
+
+  // Replies to the abandoned requests go nowhere.
+  Answer(0, true, "", "earlier");
+  Answer(1, true, "", "guess");
+  EXPECT_TRUE(observer_.rendered.empty());
+  Answer(2, true, "", "now");
+  EXPECT_EQ(observer_.rendered,
+            (std::vector<std::string>{"final:declared|now"}));
+}
+
 TEST_F(CaptionTranslationRoutingTest, StoppingRecognitionDropsTheTranslator) {
   StartCaptionsWithFakes();
   TranslateTo("en");
