@@ -86,10 +86,25 @@ std::optional<WavAudio> ReadWavFile(const base::FilePath& path,
     *error = "cannot read the file";
     return std::nullopt;
   }
+  auto too_large = [&] {
+    *error =
+        "the file is larger than " +
+        (max_bytes % (1 << 20) == 0 ? std::to_string(max_bytes >> 20) + " MiB"
+                                    : std::to_string(max_bytes) + " bytes") +
+        ", the largest recording read";
+    return std::nullopt;
+  };
+  // Streams and devices give no length; they meet the bound as they are read.
+  const int64_t length = file.GetLength();
+  if (length > 0 && static_cast<uint64_t>(length) > max_bytes) {
+    return too_large();
+  }
   std::string bytes;
+  bytes.reserve(length > 0 ? static_cast<size_t>(length) : 0);
   std::vector<char> chunk(1 << 16);
   while (true) {
-    const int n = file.ReadAtCurrentPos(chunk.data(), chunk.size());
+    const int n =
+        file.ReadAtCurrentPos(chunk.data(), static_cast<int>(chunk.size()));
     if (n < 0) {
       *error = "cannot read the file";
       return std::nullopt;
@@ -98,12 +113,7 @@ std::optional<WavAudio> ReadWavFile(const base::FilePath& path,
       break;
     }
     if (static_cast<size_t>(n) > max_bytes - bytes.size()) {
-      *error =
-          "the file is larger than " +
-          (max_bytes % (1 << 20) == 0 ? std::to_string(max_bytes >> 20) + " MiB"
-                                      : std::to_string(max_bytes) + " bytes") +
-          ", the largest recording read";
-      return std::nullopt;
+      return too_large();
     }
     // A stream that is no WAV file is refused before it is read on.
     const bool had_header = bytes.size() >= kWavHeaderBytes;
