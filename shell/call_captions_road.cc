@@ -273,14 +273,9 @@ void RunCallCaptionsRoad(const base::CommandLine& command_line,
     return;
   }
   const base::FilePath wav_path(args[0]);
-  std::string bytes;
   std::string error;
-  std::optional<welm_captions::WavAudio> audio;
-  if (!base::ReadFileToString(wav_path, &bytes)) {
-    error = "cannot read the file";
-  } else {
-    audio = welm_captions::ParseWav(bytes, &error);
-  }
+  std::optional<welm_captions::WavAudio> audio =
+      welm_captions::ReadWavFile(wav_path, &error);
   if (!audio) {
     std::fprintf(stderr, "welm_shell call-captions: %s: %s\n",
                  wav_path.value().c_str(), error.c_str());

@@ -21,15 +21,8 @@ struct ShellResult {
   std::string output;
 };
 
-ShellResult RunShell(const base::FilePath& user_data_dir, const std::string& args) {
-  // The list updater checks at every start-up; unless a test names a list server, it asks a
-  // closed loopback port rather than the maker's server.
-  const std::string list_server =
-      args.find("--welm-adblock-list-server=") == std::string::npos
-          ? " --welm-adblock-list-server=http://127.0.0.1:9"
-          : "";
-  const std::string command = std::string(WELM_SHELL_PATH) + " --user-data-dir=" +
-                              user_data_dir.value() + list_server + " " + args + " 2>&1";
+// Runs `command` with /bin/sh.
+ShellResult RunCommand(const std::string& command) {
   ShellResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
@@ -43,6 +36,17 @@ ShellResult RunShell(const base::FilePath& user_data_dir, const std::string& arg
   const int status = pclose(pipe);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+ShellResult RunShell(const base::FilePath& user_data_dir, const std::string& args) {
+  // The list updater checks at every start-up; unless a test names a list server, it asks a
+  // closed loopback port rather than the maker's server.
+  const std::string list_server =
+      args.find("--welm-adblock-list-server=") == std::string::npos
+          ? " --welm-adblock-list-server=http://127.0.0.1:9"
+          : "";
+  return RunCommand(std::string(WELM_SHELL_PATH) + " --user-data-dir=" +
+                    user_data_dir.value() + list_server + " " + args + " 2>&1");
 }
 
 class ShellTest : public testing::Test {
@@ -356,6 +360,35 @@ TEST_F(ShellTest, TranslatePressedDownloadsThePacksOrHandsThePageItsScript) {
             std::string::npos)
       << started.output;
   EXPECT_EQ(models_server.GetRequests().size(), requests);
+}
+
+// Recordings are read with a bound in every road that reads one: an endless
+// file is refused, never read until memory runs out.
+TEST_F(ShellTest, EndlessRecordingsAreRefused) {
+  const std::string models =
+      std::string("--welm-captions-models-dir-for-testing=") + WELM_DEMO_MODELS;
+  for (const std::string& args : {std::string("captions-engine /dev/zero"),
+                                  models + " call-captions /dev/zero",
+                                  models + " window --recording=/dev/zero"}) {
+    ShellResult result = RunShell(temp_dir_.GetPath(), args);
+    EXPECT_NE(result.exit_code, 0) << args << "\n" << result.output;
+    EXPECT_NE(result.output.find("/dev/zero: not a WAV file"),
+              std::string::npos)
+        << result.output;
+  }
+  // A WAV header before endless data: refused at the bound.
+  ShellResult result =
+      RunCommand("(printf 'RIFF\\0\\0\\0\\0WAVE'; cat /dev/zero) | " +
+                 std::string(WELM_SHELL_PATH) +
+                 " --user-data-dir=" + temp_dir_.GetPath().value() +
+                 " --welm-adblock-list-server=http://127.0.0.1:9 "
+                 "captions-engine /dev/stdin 2>&1");
+  EXPECT_EQ(result.exit_code, 1) << result.output;
+  EXPECT_NE(result.output.find(
+                "/dev/stdin: the file is larger than 256 MiB, the largest "
+                "recording read"),
+            std::string::npos)
+      << result.output;
 }
 
 // The Widevine setting as the settings page reads and writes it: switching it

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/files/file_util.h"
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
@@ -600,11 +599,8 @@ int RunWindowRoad(const std::vector<std::string>& args,
                   const WindowRoadOptions& options) {
   std::optional<welm_captions::WavAudio> recording;
   if (!options.recording.empty()) {
-    std::string bytes;
-    std::string error = "cannot read the file";
-    if (base::ReadFileToString(options.recording, &bytes)) {
-      recording = welm_captions::ParseWav(bytes, &error);
-    }
+    std::string error;
+    recording = welm_captions::ReadWavFile(options.recording, &error);
     if (!recording) {
       err << "welm_shell window: " << options.recording.value() << ": " << error
           << "\n";

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
-#include "base/files/file_util.h"
+#include "base/files/file.h"
 #include "base/functional/bind.h"
 #include "components/welm_captions/caption_engine_host.h"
 
@@ -14,6 +16,13 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int32_t kLowestSampleRate = 8000;
+
+constexpr size_t kWavHeaderBytes = 12;
+
+bool HasWavHeader(const std::string& bytes) {
+  return bytes.size() >= kWavHeaderBytes && bytes.compare(0, 4, "RIFF") == 0 &&
+         bytes.compare(8, 4, "WAVE") == 0;
+}
 
 uint32_t Read32(const std::string& bytes, size_t at) {
   uint32_t value = 0;
@@ -69,9 +78,56 @@ class Printer {
 
 }  // namespace
 
+std::optional<WavAudio> ReadWavFile(const base::FilePath& path,
+                                    std::string* error,
+                                    size_t max_bytes) {
+  base::File file(path, base::File::FLAG_OPEN | base::File::FLAG_READ);
+  if (!file.IsValid()) {
+    *error = "cannot read the file";
+    return std::nullopt;
+  }
+  auto too_large = [&] {
+    *error =
+        "the file is larger than " +
+        (max_bytes % (1 << 20) == 0 ? std::to_string(max_bytes >> 20) + " MiB"
+                                    : std::to_string(max_bytes) + " bytes") +
+        ", the largest recording read";
+    return std::nullopt;
+  };
+  // Streams and devices give no length; they meet the bound as they are read.
+  const int64_t length = file.GetLength();
+  if (length > 0 && static_cast<uint64_t>(length) > max_bytes) {
+    return too_large();
+  }
+  std::string bytes;
+  bytes.reserve(length > 0 ? static_cast<size_t>(length) : 0);
+  std::vector<char> chunk(1 << 16);
+  while (true) {
+    const int n =
+        file.ReadAtCurrentPos(chunk.data(), static_cast<int>(chunk.size()));
+    if (n < 0) {
+      *error = "cannot read the file";
+      return std::nullopt;
+    }
+    if (n == 0) {
+      break;
+    }
+    if (static_cast<size_t>(n) > max_bytes - bytes.size()) {
+      return too_large();
+    }
+    // A stream that is no WAV file is refused before it is read on.
+    const bool had_header = bytes.size() >= kWavHeaderBytes;
+    bytes.append(chunk.data(), n);
+    if (!had_header && bytes.size() >= kWavHeaderBytes &&
+        !HasWavHeader(bytes)) {
+      break;
+    }
+  }
+  return ParseWav(bytes, error);
+}
+
 std::optional<WavAudio> ParseWav(const std::string& bytes, std::string* error) {
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 ||
-      bytes.compare(8, 4, "WAVE") != 0) {
+  if (!HasWavHeader(bytes)) {
     *error = "not a WAV file";
     return std::nullopt;
   }
@@ -136,13 +192,8 @@ bool RunCaptionsEngine(const base::FilePath& models_directory,
                        const base::FilePath& wav_path,
                        const std::string& request,
                        std::ostream& out) {
-  std::string bytes;
-  if (!base::ReadFileToString(wav_path, &bytes)) {
-    out << "cannot read " << wav_path.value() << "\n";
-    return false;
-  }
   std::string error;
-  std::optional<WavAudio> audio = ParseWav(bytes, &error);
+  std::optional<WavAudio> audio = ReadWavFile(wav_path, &error);
   if (!audio) {
     out << wav_path.value() << ": " << error << "\n";
     return false;

@@ -5,6 +5,7 @@
 #ifndef COMPONENTS_WELM_CAPTIONS_CAPTIONS_ENGINE_ROAD_H_
 #define COMPONENTS_WELM_CAPTIONS_CAPTIONS_ENGINE_ROAD_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -24,6 +25,15 @@ struct WavAudio {
 // 16-bit PCM WAV of any rate and channel count; none (with a reason in `error`)
 // otherwise.
 std::optional<WavAudio> ParseWav(const std::string& bytes, std::string* error);
+
+// The largest recording read whole.
+inline constexpr size_t kMaxWavFileBytes = size_t{256} << 20;
+
+// Reads and parses the WAV file at `path`, refusing (with a reason in `error`)
+// files larger than `max_bytes` before holding more of them.
+std::optional<WavAudio> ReadWavFile(const base::FilePath& path,
+                                    std::string* error,
+                                    size_t max_bytes = kMaxWavFileBytes);
 
 // Feeds `wav_path` in 10 ms pieces to a caption engine with `request` ("auto"
 // by default) and prints each report to `out`. False when the file cannot be

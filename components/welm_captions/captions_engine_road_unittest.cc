@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "base/files/file_util.h"
+
 #include "components/welm_captions/test/captions_test_util.h"
 #include "gtest/gtest.h"
 
@@ -57,6 +59,39 @@ TEST(ParseWavTest, Files) {
   for (const Case& c : cases) {
     EXPECT_FALSE(ParseWav(c.bytes, &error));
     EXPECT_EQ(error, c.error);
+  }
+}
+
+// Recordings are read with a bound: what is no WAV file is refused from its
+// first bytes, and a larger file than the bound before more of it is held.
+TEST(ReadWavFileTest, ReadsWithABound) {
+  test::ScopedModelsDir dir;
+  const std::string wav = Wav(1, 1, 16000, 16, std::string(1000, '\x01'));
+  ASSERT_TRUE(base::WriteFile(dir.Join("a.wav"), wav));
+  const struct {
+    base::FilePath path;
+    size_t max_bytes;
+    const char* error;  // Null: read.
+  } kCases[] = {
+      {dir.Join("a.wav"), wav.size(), nullptr},
+      {dir.Join("a.wav"), wav.size() - 1,
+       "the file is larger than 1055 bytes, the largest recording read"},
+      {dir.Join("none.wav"), kMaxWavFileBytes, "cannot read the file"},
+      {dir.path(), kMaxWavFileBytes, "cannot read the file"},
+      // Endless, and no WAV file.
+      {base::FilePath("/dev/zero"), kMaxWavFileBytes, "not a WAV file"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path.value());
+    std::string error;
+    std::optional<WavAudio> audio = ReadWavFile(c.path, &error, c.max_bytes);
+    if (!c.error) {
+      ASSERT_TRUE(audio) << error;
+      EXPECT_EQ(audio->samples.size(), 500u);
+    } else {
+      EXPECT_FALSE(audio);
+      EXPECT_EQ(error, c.error);
+    }
   }
 }
 

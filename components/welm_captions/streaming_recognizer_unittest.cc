@@ -139,17 +139,59 @@ TEST_F(StreamingRecognizerTest, FinishClosesTheOpenSegment) {
   EXPECT_TRUE(results_.empty());
 }
 
-// A closed segment too short to decode produces nothing.
-TEST_F(StreamingRecognizerTest, ShortSegmentIsNotDecoded) {
-  std::unique_ptr<StreamingRecognizer> recognizer = Create();
-  ASSERT_NE(recognizer, nullptr);
-  // One speech window at 0.032 s opens a segment at 0; finishing right away
-  // gives 0.032 s.
-  std::vector<float> audio = Speech(0.032);
-  Feed(*recognizer, audio);
-  Feed(*recognizer, Silence(0.2));
-  recognizer->Finish(Collector());
-  EXPECT_TRUE(results_.empty());
+// The segmenter never closes a segment under 0.3 s, so a decode shorter than
+// a quarter second comes only from a segment that began before the trimmed
+// buffer. One long segment of speech holds a single silent window; the trim
+// leaves it `length` samples into the buffer, and the cut at the maximum
+// segment falls at its end: what is decoded is `length` samples long.
+TEST_F(StreamingRecognizerTest, SegmentUnderAQuarterSecondIsNotDecoded) {
+  constexpr int64_t kWindow = 512;
+  constexpr int64_t kKept = 192000;
+  const struct {
+    int64_t length;
+    bool decoded;
+  } kCases[] = {{3200, false}, {4000, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.length);
+    results_.clear();
+    RecognizerConfig config;
+    config.drafts_off = true;
+    config.maximum_segment = 24.2;
+    std::unique_ptr<StreamingRecognizer> recognizer =
+        StreamingRecognizer::Create(test::FixtureModelsDir(),
+                                    test::OrtLibraryPath(), config);
+    ASSERT_NE(recognizer, nullptr);
+
+    // The first feed ends just past 24 s, so that the trim keeps its last
+    // 192000 samples and the silent window ends `length` samples after them.
+    int64_t fed = 384000 + 1;
+    while ((fed - kKept + c.length) % kWindow != 0) {
+      ++fed;
+    }
+    const int64_t silent_end = fed - kKept + c.length;
+    std::vector<float> audio = Speech(fed / 16000.0 + 1);
+    audio.resize(fed);
+    std::fill(audio.begin() + (silent_end - kWindow),
+              audio.begin() + silent_end, 0.0f);
+    Feed(*recognizer, audio);
+    ASSERT_EQ(recognizer->buffer_start_for_testing(), fed - kKept);
+    ASSERT_TRUE(results_.empty());
+
+    // Speech up to the first window at the maximum segment length cuts the
+    // segment at the silent window.
+    const int64_t cut_at =
+        (static_cast<int64_t>(24.2 * 16000) / kWindow + 1) * kWindow;
+    std::vector<float> more = Speech(1.0, /*seed=*/2);
+    more.resize(cut_at - fed);
+    Feed(*recognizer, more);
+    ASSERT_EQ(recognizer->vad_frame_samples_for_testing(), 0u);
+    if (c.decoded) {
+      ASSERT_EQ(results_.size(), 1u);
+      EXPECT_TRUE(results_[0].is_final);
+    } else {
+      EXPECT_TRUE(results_.empty());
+    }
+  }
 }
 
 TEST_F(StreamingRecognizerTest, PartialFramesWait) {

@@ -535,7 +535,7 @@ void CallCaptionsTabHelper::OnLanguageIdentified(const std::string& language,
     if (language_state_.language != old_language) {
       if (!old_guess.empty() && old_guess != language_state_.language) {
         if (routing_) {
-          routing_->Clear();
+          routing_->ClearQueue();
         }
         history_.DropSince();
         NotifyCaptionsReset();
@@ -565,7 +565,7 @@ void CallCaptionsTabHelper::OnLanguageIdentified(const std::string& language,
     indic_index_ = *index;
   }
   if (routing_) {
-    routing_->Clear();
+    routing_->ClearQueue();
   }
   history_.DropSince();
   NotifyCaptionsReset();

@@ -79,6 +79,9 @@ class CallCaptionsTabHelper
                       int64_t entry_id) = 0;
     // Drops what is queued and the translator (recognition stopped).
     virtual void Clear() = 0;
+    // Drops what is queued and every reply still under way; the translator
+    // stays (the language changed).
+    virtual void ClearQueue() = 0;
     // Marks replies of queued work stale (the language or a choice changed).
     virtual void Invalidate() = 0;
     virtual void ReleaseTranslatorIfIdle(bool replay) = 0;

@@ -143,12 +143,6 @@ void CaptionTranslationRouting::PumpTranslation() {
                        item->generation, entry_id, item->text));
     return;
   }
-  // English wanted in English needs no translator at all.
-  if (item->source == kEnglish && target == kEnglish) {
-    OnTranslated(item->is_final, item->generation, entry_id, item->text, true,
-                 std::string(), std::string());
-    return;
-  }
   const AppleSpeechLibrary* library = SpeechLibrary();
   if (!library) {
     OnTranslated(item->is_final, item->generation, entry_id, item->text, false,
@@ -266,6 +260,7 @@ void CaptionTranslationRouting::OnTranslatorDisconnected() {
 }
 
 void CaptionTranslationRouting::ClearQueue() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   queue_.Clear();
   pending_final_text_.reset();
   request_weak_factory_.InvalidateWeakPtrs();

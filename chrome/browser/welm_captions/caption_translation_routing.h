@@ -48,6 +48,7 @@ class CaptionTranslationRouting : public CallCaptionsTabHelper::CaptionRouting {
             const std::string& source,
             int64_t entry_id) override;
   void Clear() override;
+  void ClearQueue() override;
   void Invalidate() override;
   void ReleaseTranslatorIfIdle(bool replay) override;
 
@@ -81,8 +82,6 @@ class CaptionTranslationRouting : public CallCaptionsTabHelper::CaptionRouting {
                     const std::string& shown,
                     const std::string& translated);
   void OnTranslatorDisconnected();
-  // Empties the queue and drops every reply still under way.
-  void ClearQueue();
   std::string TranslateToPref() const;
   int64_t NewestEntryId() const;
   const AppleSpeechLibrary* SpeechLibrary() const;

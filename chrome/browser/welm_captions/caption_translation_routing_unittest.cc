@@ -367,6 +367,38 @@ TEST_F(CaptionTranslationRoutingTest,
   EXPECT_EQ(translator().Calls(), (std::vector<std::string>{"after|hi||en"}));
 }
 
+// A change of language drops the queued work and its replies, not the
+// translator: the utility process binds one for the whole run.
+TEST_F(CaptionTranslationRoutingTest, LanguageChangesKeepTheTranslator) {
+  StartCaptionsWithFakes();
+  TranslateTo("en");
+  Result("before", true);
+  Result("queued", true);
+
+  helper_->OnLanguageIdentified("ta", /*declared=*/false);
+  EXPECT_TRUE(routing_->translator_bound());
+  EXPECT_FALSE(routing_->queue().in_flight());
+  EXPECT_EQ(routing_->queue().final_count(), 0u);
+  Result("guessed", true);
+
+  // A declared language other than the guess clears again.
+  helper_->OnLanguageIdentified("bn", /*declared=*/true);
+  Result("declared", true);
+  ASSERT_EQ(translators_.size(), 1u);
+  EXPECT_FALSE(translator().closed());
+  EXPECT_EQ(translator().Calls(),
+            (std::vector<std::string>{"before|hi||en", "guessed|ta||en",
+                                      "declared|bn||en"}));
+
+  // Replies to the abandoned requests go nowhere.
+  Answer(0, true, "", "earlier");
+  Answer(1, true, "", "guess");
+  EXPECT_TRUE(observer_.rendered.empty());
+  Answer(2, true, "", "now");
+  EXPECT_EQ(observer_.rendered,
+            (std::vector<std::string>{"final:declared|now"}));
+}
+
 TEST_F(CaptionTranslationRoutingTest, StoppingRecognitionDropsTheTranslator) {
   StartCaptionsWithFakes();
   TranslateTo("en");
@@ -398,6 +430,9 @@ TEST_F(CaptionTranslationRoutingTest, OperatingSystemLanguages) {
       {"fails", "es", "en", 2, false, "", nullptr, "final:hola||failed", false},
       {"english to ta", "en", "ta", -1, false, nullptr, "hola|en||ta",
        "final:hola|namaste", false},
+      // The English text is its own translation, and is kept as one.
+      {"english to en", "en", "en", -1, false, nullptr, nullptr,
+       "final:hola|hola", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,6 +457,13 @@ TEST_F(CaptionTranslationRoutingTest, OperatingSystemLanguages) {
       EXPECT_TRUE(translators_.empty() || translator().Calls().empty());
     }
     EXPECT_EQ(observer_.rendered, (std::vector<std::string>{c.rendered}));
+    // The history keeps the translation shown, none after a failure.
+    const std::string rendered(c.rendered);
+    std::string kept = rendered.substr(rendered.find('|') + 1);
+    if (kept.ends_with("|failed")) {
+      kept.clear();
+    }
+    EXPECT_EQ(NewestTranslation(), kept);
     EXPECT_EQ(helper_->mac_translation_needs_install(), c.needs_install);
     EXPECT_FALSE(routing_->queue().in_flight());
 
@@ -437,10 +479,11 @@ TEST_F(CaptionTranslationRoutingTest, WithoutSpeechLibrary) {
   StartCaptionsWithFakes();
   TranslateTo("en");
   PushAs("es", "hola");
-  // English wanted in English stays as it is, and is no failure.
+  // English too goes by the operating system's translation.
   PushAs("en", "hello");
-  EXPECT_EQ(observer_.rendered,
-            (std::vector<std::string>{"final:hola||failed", "final:hello|"}));
+  EXPECT_EQ(
+      observer_.rendered,
+      (std::vector<std::string>{"final:hola||failed", "final:hello||failed"}));
   EXPECT_EQ(NewestTranslation(), "");
   EXPECT_TRUE(translators_.empty() || translator().Calls().empty());
 }

@@ -360,6 +360,52 @@ TEST_F(WelmSpeechServiceTest, TapAudioReachesOnlyTheCaptioningTab) {
   }
 }
 
+// Captions move from tab 1 to tab 2 while tab 1's recogniser goes on and asks
+// for a tap again: its audio never reaches tab 2's controller, whose tap source
+// the service was given last.
+TEST_F(WelmSpeechServiceTest, TapAudioStaysWithItsTabWhenCaptionsMove) {
+  CopyFixtureModels();
+  FakeTapSource first_tab(&waiter_), second_tab(&waiter_);
+  int32_t captioning = 1;
+  service()->SetWelmAudioTapSourceProvider(base::BindRepeating(
+      [](FakeTapSource* first, FakeTapSource* second, const int32_t* captioning,
+         int32_t tab_id) {
+        mojo::PendingRemote<media::mojom::WelmAudioTapSource> remote;
+        if (tab_id == *captioning) {
+          FakeTapSource* source = tab_id == 1 ? first : second;
+          source->sources.Add(source, remote.InitWithNewPipeAndPassReceiver());
+        }
+        return remote;
+      },
+      &first_tab, &second_tab, &captioning));
+  FakeClient client1(&waiter_), client2(&waiter_);
+  auto first = Bind(1, std::string("en"), &client1);
+  first->SendAudioToSpeechRecognitionService(Level(0.25f, 0.1));
+  waiter_.Until([&] { return first_tab.samples.size() >= 1600; });
+
+  // Tab 1's controller stops serving taps; tab 2's serves its recogniser.
+  first_tab.sources.Clear();
+  first_tab.taps.Clear();
+  captioning = 2;
+  auto second = Bind(2, std::string("en"), &client2);
+  second->SendAudioToSpeechRecognitionService(Level(0.5f, 0.1));
+  waiter_.Until([&] { return second_tab.samples.size() >= 1600; });
+
+  first->OnLanguageChanged("fr");
+  first->SendAudioToSpeechRecognitionService(Level(0.25f, 0.3));
+  first->MarkDone();
+  // A round trip on the service's sequence after tab 1's audio.
+  FakeClient probe_client(&waiter_);
+  auto probe = Bind(1, std::string("xx"), &probe_client);
+  waiter_.Until([&] { return probe_client.errors == 1; });
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(first_tab.samples.size(), 1600u);
+  EXPECT_EQ(second_tab.samples.size(), 1600u);
+  for (float sample : second_tab.samples) {
+    ASSERT_FLOAT_EQ(sample, 0.5f);
+  }
+}
+
 class WelmSpeechServiceIdleTest : public WelmSpeechServiceTest {
  protected:
   WelmSpeechServiceIdleTest()
