@@ -309,6 +309,11 @@ bool WelmAdblockService::HasEngine() const {
   return !active_.is_null();
 }
 
+bool WelmAdblockService::IsLoading() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return !pending_.is_null();
+}
+
 void WelmAdblockService::ShouldBlock(
     const GURL& url,
     const url::Origin& initiator,
