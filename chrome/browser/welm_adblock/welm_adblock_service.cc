@@ -12,7 +12,6 @@
 #include "base/no_destructor.h"
 #include "base/path_service.h"
 #include "base/strings/string_number_conversions.h"
-#include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "base/threading/platform_thread.h"
@@ -157,7 +156,6 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
   const base::FilePath key_path = data_dir.AppendASCII(kKeyFile);
   const base::FilePath engine_path = data_dir.AppendASCII(kEngineFile);
 
-  uint64_t lists = 0;
   std::string cached_key;
   std::string cached_engine;
   std::unique_ptr<adblock::Engine> restored;
@@ -170,19 +168,13 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
   if (restored) {
     engine_ = std::move(restored);
     source += ", cache";
-    // Counted as the compile would have counted them: lists it refuses do not
-    // count.
-    for (const FilterList& list : bundle->lists)
-      lists += base::IsStringUTF8(list.text) ? 1 : 0;
   } else {
     if (compile_delay >= base::Microseconds(1))
       sleep_(compile_delay);
     std::unique_ptr<adblock::FilterSet> set = adblock::new_filter_set();
     for (const FilterList& list : bundle->lists) {
-      if (adblock::add_filter_list_with_permissions(*set, Bytes(list.text),
-                                                    list.permission))
-        ++lists;
-      else
+      if (!adblock::add_filter_list_with_permissions(*set, Bytes(list.text),
+                                                     list.permission))
         LOG(WARNING) << "welm adblock: list " << list.name
                      << " is not valid UTF-8, skipped";
     }
@@ -213,7 +205,9 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
   LoadResult result;
   result.loaded = true;
   result.source = std::move(source);
-  result.lists = lists;
+  // The manifest's lists, whatever the engine made of them; the extra list is
+  // not one of them.
+  result.lists = bundle->lists.size();
   result.elapsed = ElapsedMilliseconds(start);
   result.created = bundle->created;
   return result;
