@@ -24,6 +24,12 @@ namespace welm_adblock {
 
 inline constexpr size_t kMaxBundleSize = 16 * 1024 * 1024;
 inline constexpr size_t kMaxBundleEntrySize = 64 * 1024 * 1024;
+// All entries of a bundle together, used or not, and every further copy of a
+// list the manifest names again. A 16 MiB archive could otherwise unpack to
+// tens of gigabytes; the shipped lists unpack to about 12 MB.
+inline constexpr size_t kMaxBundleUnpackedSize = 64 * 1024 * 1024;
+inline constexpr char kBundleTooLargeRefusal[] =
+    "the bundle unpacks to more than 64 MiB";
 
 using ListSigningKey =
     std::span<const uint8_t, crypto::kEd25519PublicKeyLength>;
@@ -47,8 +53,11 @@ struct FilterListBundle {
   std::string platform;
 };
 
-// Nothing on any failure.
-std::optional<FilterListBundle> ParseFilterListBundle(std::string_view archive);
+// Nothing on any failure; when the failure is that the bundle unpacks past
+// kMaxBundleUnpackedSize, `refusal` (if given) gets kBundleTooLargeRefusal.
+std::optional<FilterListBundle> ParseFilterListBundle(
+    std::string_view archive,
+    std::string* refusal = nullptr);
 
 // SHA-256 of the archive as 64 lower-case hexadecimal characters.
 std::string ComputeBundleDigest(std::string_view archive);

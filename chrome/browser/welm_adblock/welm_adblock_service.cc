@@ -124,9 +124,12 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
   std::optional<FilterListBundle> bundle;
   std::string source;
   if (!assets_dir.empty()) {
-    bundle = ParseFilterListBundle(ReadBuiltInBundle(assets_dir));
+    std::string refusal;
+    bundle = ParseFilterListBundle(ReadBuiltInBundle(assets_dir), &refusal);
     if (bundle)
       source = "built-in";
+    else if (!refusal.empty())
+      LOG(WARNING) << "welm adblock: built-in list bundle refused: " << refusal;
   }
   std::string archive;
   std::string index;
@@ -141,6 +144,7 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
       source = "download";
     }
   }
+  archive = std::string();
   if (!bundle) {
     LOG(ERROR) << "welm adblock: no list bundle";
     return LoadResult();
@@ -172,17 +176,20 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
     if (compile_delay >= base::Microseconds(1))
       sleep_(compile_delay);
     std::unique_ptr<adblock::FilterSet> set = adblock::new_filter_set();
-    for (const FilterList& list : bundle->lists) {
-      if (!adblock::add_filter_list_with_permissions(*set, Bytes(list.text),
+    // The set keeps what it parsed, so each text goes once it is added.
+    for (FilterList& list : bundle->lists) {
+      if (!adblock::add_filter_list_with_permissions(*set, list.text,
                                                      list.permission))
         LOG(WARNING) << "welm adblock: list " << list.name
                      << " is not valid UTF-8, skipped";
+      list.text = std::string();
     }
-    if (!extra_list.empty() && !adblock::add_filter_list_with_permissions(
-                                   *set, Bytes(extra_list), 1)) {
+    if (!extra_list.empty() &&
+        !adblock::add_filter_list_with_permissions(*set, extra_list, 1)) {
       LOG(WARNING) << "welm adblock: list " << extra_list_path.value()
                    << " is not valid UTF-8, skipped";
     }
+    extra_list = std::string();
     engine_ = adblock::engine_from_filter_set(std::move(set));
     std::vector<uint8_t> data = adblock::serialize(*engine_);
     // The key goes first and comes back last, so that a crash in between never
