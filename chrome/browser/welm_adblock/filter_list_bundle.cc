@@ -58,9 +58,9 @@ std::optional<FilterListBundle> ParseFilterListBundle(std::string_view archive,
   zip::ZipReader reader;
   if (!reader.OpenFromString(std::string(archive)))
     return std::nullopt;
-  auto too_large = [refusal] {
+  auto refuse = [refusal](const char* text) {
     if (refusal)
-      *refusal = kBundleTooLargeRefusal;
+      *refusal = text;
     return std::nullopt;
   };
 
@@ -84,12 +84,14 @@ std::optional<FilterListBundle> ParseFilterListBundle(std::string_view archive,
       // The reader keeps the first `cap` bytes of an entry that is too long,
       // and nothing of one that fails otherwise.
       if (cap == room && (text.empty() ? room == 0 : text.size() == room))
-        return too_large();
+        return refuse(kBundleTooLargeRefusal);
       return std::nullopt;
     }
     unpacked += text.size();
     const std::string& path = entry->path.value();
     if (path == "manifest.json") {
+      if (text.size() > kMaxBundleManifestSize)
+        return refuse(kManifestTooLargeRefusal);
       manifest_text = std::move(text);
     } else if (path == "resources.json") {
       resources = std::move(text);
@@ -139,7 +141,7 @@ std::optional<FilterListBundle> ParseFilterListBundle(std::string_view archive,
       // more entry.
       const std::string& text = bundle.lists[*it->taken_by].text;
       if (text.size() > kMaxBundleUnpackedSize - unpacked)
-        return too_large();
+        return refuse(kBundleTooLargeRefusal);
       unpacked += text.size();
       filter_list.text = text;
     }

@@ -30,6 +30,11 @@ inline constexpr size_t kMaxBundleEntrySize = 64 * 1024 * 1024;
 inline constexpr size_t kMaxBundleUnpackedSize = 64 * 1024 * 1024;
 inline constexpr char kBundleTooLargeRefusal[] =
     "the bundle unpacks to more than 64 MiB";
+// A manifest names each list in a few dozen bytes; read as JSON, and with a
+// record for every list it names, a larger one costs many times its size.
+inline constexpr size_t kMaxBundleManifestSize = 64 * 1024;
+inline constexpr char kManifestTooLargeRefusal[] =
+    "the bundle's manifest is over 64 KiB";
 
 using ListSigningKey =
     std::span<const uint8_t, crypto::kEd25519PublicKeyLength>;
@@ -53,8 +58,9 @@ struct FilterListBundle {
   std::string platform;
 };
 
-// Nothing on any failure; when the failure is that the bundle unpacks past
-// kMaxBundleUnpackedSize, `refusal` (if given) gets kBundleTooLargeRefusal.
+// Nothing on any failure; when the bundle unpacks past kMaxBundleUnpackedSize
+// or its manifest is over kMaxBundleManifestSize, `refusal` (if given) gets
+// kBundleTooLargeRefusal or kManifestTooLargeRefusal.
 std::optional<FilterListBundle> ParseFilterListBundle(
     std::string_view archive,
     std::string* refusal = nullptr);
