@@ -196,6 +196,13 @@ bool add_filter_list_with_permissions(FilterSet& set,
   return adblock_filter_set_add_list(set.raw(), text, permission);
 }
 
+bool add_filter_list_with_permissions(FilterSet& set,
+                                      std::string_view list,
+                                      uint8_t permission) {
+  return adblock_filter_set_add_list(set.raw(), {list.data(), list.size()},
+                                     permission);
+}
+
 std::unique_ptr<Engine> engine_from_filter_set(std::unique_ptr<FilterSet> set) {
   CHECK(set);
   return std::make_unique<Engine>(

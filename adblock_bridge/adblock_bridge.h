@@ -98,6 +98,10 @@ std::unique_ptr<FilterSet> new_filter_set_keeping_filter_texts();
 bool add_filter_list_with_permissions(FilterSet& set,
                                       const std::vector<uint8_t>& list,
                                       uint8_t permission);
+// The same over a list's text where it lies, for lists too large to copy.
+bool add_filter_list_with_permissions(FilterSet& set,
+                                      std::string_view list,
+                                      uint8_t permission);
 std::unique_ptr<Engine> engine_from_filter_set(std::unique_ptr<FilterSet> set);
 std::unique_ptr<Engine> new_engine();
 std::vector<uint8_t> serialize(const Engine& engine);

@@ -1,16 +1,19 @@
 #include "shell/adblock_lists_road.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
+#include "base/json/json_reader.h"
 #include "base/location.h"
 #include "base/path_service.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/time/time.h"
+#include "base/values.h"
 #include "chrome/browser/welm_adblock/welm_adblock_ads_settings.h"
 #include "chrome/browser/welm_adblock/welm_adblock_list_updater.h"
 #include "chrome/browser/welm_adblock/welm_adblock_service.h"
@@ -23,6 +26,8 @@ namespace {
 constexpr base::TimeDelta kPollInterval = base::Milliseconds(20);
 // Compiling the built-in lists takes a few seconds on a first run.
 constexpr base::TimeDelta kWaitLimit = base::Seconds(120);
+// How long a check that sent a request may take to write its time.
+constexpr base::TimeDelta kSettleLimit = base::Seconds(2);
 
 std::string LastCheckText(const base::FilePath& data_dir) {
   const base::Time last =
@@ -34,35 +39,56 @@ std::string LastCheckText(const base::FilePath& data_dir) {
          " (Unix seconds)";
 }
 
+std::string ReadIndex(const base::FilePath& data_dir) {
+  std::string index;
+  base::ReadFileToString(data_dir.AppendASCII("lists.json"), &index);
+  return index;
+}
+
+// The saved index's "created" text; empty when there is none.
+std::string IndexCreated(const std::string& index) {
+  std::optional<base::Value::Dict> dict = base::JSONReader::ReadDict(index);
+  const std::string* created = dict ? dict->FindString("created") : nullptr;
+  return created ? *created : std::string();
+}
+
 // Follows the service from its first load through the updater's check and a
 // reload of downloaded lists, polling on the UI thread.
 class ListsRun {
  public:
+  // `last_check_before` and `index_before` are read before the updater can
+  // run: a fast list server ends the check before the first poll.
   ListsRun(welm_adblock::WelmAdblockService* service,
            base::FilePath data_dir,
+           base::Time last_check_before,
+           std::string index_before,
            base::OnceCallback<void(int)> done)
       : service_(service),
         data_dir_(std::move(data_dir)),
         done_(std::move(done)),
-        deadline_(base::TimeTicks::Now() + kWaitLimit) {}
+        deadline_(base::TimeTicks::Now() + kWaitLimit),
+        last_check_before_(last_check_before),
+        index_before_(std::move(index_before)) {}
 
   static void Start(std::unique_ptr<ListsRun> run) { Poll(std::move(run)); }
 
  private:
-  enum class Stage { kLoading, kChecking, kReloading };
+  enum class Stage { kLoading, kChecking, kSettling, kReloading };
 
   static void Poll(std::unique_ptr<ListsRun> run) {
     ListsRun* const self = run.get();
     if (base::TimeTicks::Now() > self->deadline_) {
       std::cout << "gave up waiting: "
                 << (self->stage_ == Stage::kLoading ? "no lists loaded"
-                                                    : "the check did not end")
+                    : self->stage_ == Stage::kReloading
+                        ? "the reload did not end"
+                        : "the check did not end")
                 << "\n";
       std::move(self->done_).Run(1);
       return;
     }
-    if (self->Step()) {
-      std::move(self->done_).Run(0);
+    if (std::optional<int> exit_code = self->Step()) {
+      std::move(self->done_).Run(*exit_code);
       return;
     }
     base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
@@ -70,25 +96,21 @@ class ListsRun {
         kPollInterval);
   }
 
-  std::string ReadIndex() const {
-    std::string index;
-    base::ReadFileToString(data_dir_.AppendASCII("lists.json"), &index);
-    return index;
+  bool LastCheckWritten() const {
+    return welm_adblock::WelmAdblockUpdater::ReadLastCheck(data_dir_) !=
+           last_check_before_;
   }
 
-  // True when the run is over.
-  bool Step() {
+  // The exit code once the run is over.
+  std::optional<int> Step() {
     switch (stage_) {
       case Stage::kLoading: {
         welm_adblock::WelmAdblockListUpdater* updater =
             service_->list_updater();
         if (!service_->HasEngine() || !updater) {
-          return false;
+          return std::nullopt;
         }
         created_before_ = service_->active_created();
-        last_check_before_ =
-            welm_adblock::WelmAdblockUpdater::ReadLastCheck(data_dir_);
-        index_before_ = ReadIndex();
         std::cout << "lists in service: created " << created_before_ << "\n";
         std::cout << "any profile blocks ads: "
                   << (welm_adblock::AnyProfileBlocksAds() ? "yes" : "no")
@@ -99,42 +121,72 @@ class ListsRun {
                           : "connected")
                   << "\n";
         stage_ = Stage::kChecking;
-        return false;
+        return std::nullopt;
       }
       case Stage::kChecking: {
         if (service_->list_updater()->IsChecking()) {
-          return false;
+          return std::nullopt;
         }
         std::cout << "check ended; last check: " << LastCheckText(data_dir_)
                   << "\n";
-        if (ReadIndex() != index_before_) {
+        if (ReadIndex(data_dir_) != index_before_) {
           stage_ = Stage::kReloading;
-          return false;
+          return std::nullopt;
         }
-        if (welm_adblock::WelmAdblockUpdater::ReadLastCheck(data_dir_) !=
-            last_check_before_) {
-          std::cout << "the list server has nothing newer; the service keeps "
-                       "created "
-                    << created_before_ << "\n";
-        } else {
-          std::cout << "nothing was saved: " << NoUpdateReason() << "\n";
+        if (LastCheckWritten()) {
+          return NothingNewer();
         }
-        return true;
+        if (std::optional<std::string> reason = GateReason()) {
+          std::cout << "nothing was saved: " << *reason << "\n";
+          return 0;
+        }
+        // A check that found nothing newer writes its time on a task of its
+        // own, which may not have run yet.
+        settle_deadline_ = base::TimeTicks::Now() + kSettleLimit;
+        stage_ = Stage::kSettling;
+        return std::nullopt;
       }
-      case Stage::kReloading:
-        if (service_->active_created() == created_before_) {
-          return false;
+      case Stage::kSettling:
+        if (LastCheckWritten()) {
+          return NothingNewer();
+        }
+        if (base::TimeTicks::Now() < settle_deadline_) {
+          return std::nullopt;
+        }
+        std::cout << "nothing was saved: the list server gave no usable "
+                     "answer, or the update was refused (see the log)\n";
+        return 0;
+      case Stage::kReloading: {
+        // Saving the lists starts the reload in the same task that ends the
+        // check, so the load is already under way here.
+        if (service_->IsLoading()) {
+          return std::nullopt;
+        }
+        const std::string saved = IndexCreated(ReadIndex(data_dir_));
+        if (service_->active_created() != saved) {
+          std::cout << "new lists saved (created " << saved
+                    << "), but the service still answers from created "
+                    << service_->active_created() << " (see the log)\n";
+          return 1;
         }
         std::cout << "new lists downloaded; the service now answers from "
                      "created "
                   << service_->active_created() << "\n";
-        return true;
+        return 0;
+      }
     }
-    return true;
+    return 1;
   }
 
-  // Why a check wrote nothing, as far as the gates tell.
-  std::string NoUpdateReason() const {
+  int NothingNewer() const {
+    std::cout << "the list server has nothing newer; the service keeps "
+                 "created "
+              << created_before_ << "\n";
+    return 0;
+  }
+
+  // Why the updater sent no request, when one of its gates tells.
+  std::optional<std::string> GateReason() const {
     if (!welm_adblock::AnyProfileBlocksAds()) {
       return "no profile blocks ads, so no request was sent";
     }
@@ -145,18 +197,18 @@ class ListsRun {
         base::Time::Now() - last_check_before_ <= base::Days(1)) {
       return "the last check was under 24 hours ago, so no request was sent";
     }
-    return "the list server gave no usable answer, or the update was refused "
-           "(see the log)";
+    return std::nullopt;
   }
 
   welm_adblock::WelmAdblockService* const service_;
   const base::FilePath data_dir_;
   base::OnceCallback<void(int)> done_;
   const base::TimeTicks deadline_;
+  const base::Time last_check_before_;
+  const std::string index_before_;
   Stage stage_ = Stage::kLoading;
   std::string created_before_;
-  base::Time last_check_before_;
-  std::string index_before_;
+  base::TimeTicks settle_deadline_;
 };
 
 }  // namespace
@@ -182,11 +234,14 @@ void RunAdblockListsRoad(const base::CommandLine& command_line,
   base::FilePath user_data;
   base::PathService::Get(chrome::DIR_USER_DATA, &user_data);
   const base::FilePath data_dir = user_data.AppendASCII("WelmAdblock");
-  // The updater starts once the first load ends, so this is still the time
-  // of an earlier run's check.
+  // The road runs in the start-up task, and the updater starts only in the
+  // reply of the first load, so these are still the state before the check.
+  const base::Time last_check =
+      welm_adblock::WelmAdblockUpdater::ReadLastCheck(data_dir);
+  std::string index = ReadIndex(data_dir);
   std::cout << "last check: " << LastCheckText(data_dir) << "\n";
-  ListsRun::Start(
-      std::make_unique<ListsRun>(service, data_dir, std::move(done)));
+  ListsRun::Start(std::make_unique<ListsRun>(
+      service, data_dir, last_check, std::move(index), std::move(done)));
 }
 
 }  // namespace welm_shell

@@ -453,4 +453,61 @@ TEST_F(ShellTest, AdblockListsCheckAgainstALoopbackListServer) {
   EXPECT_EQ(server.GetRequests().size(), requests);
 }
 
+// A fast list server answers before the road first looks: the road's reason
+// must still come from the state before the check, and after a download it
+// waits for the service to answer from the new lists.
+TEST_F(ShellTest, AdblockListsReportsTheCheckOfAFastListServer) {
+  const base::FilePath download(WELM_ADBLOCK_DOWNLOAD_DIR);
+  std::string key;
+  ASSERT_TRUE(base::ReadFileToString(base::FilePath(WELM_ADBLOCK_SIGNING_KEY_FILE), &key));
+  std::string newer_index;
+  ASSERT_TRUE(base::ReadFileToString(download.Append("lists.json"), &newer_index));
+  const struct {
+    const char* name;
+    std::string index;
+    // Serves the bundle at its own path, or behind a 301 to another path.
+    bool moved;
+    const char* line;
+  } kCases[] = {
+      // The built-in bundle's own created text (tools/adblock/make_built_in_bundle.py).
+      {"index of the built-in bundle",
+       R"({"format":1,"file":"lists-20260320.zip","created":"20260320"})", false,
+       "the list server has nothing newer; the service keeps created 20260320\n"},
+      {"newer bundle behind a 301", newer_index, true,
+       "new lists downloaded; the service now answers from created 20261219\n"},
+  };
+  // The race is lost only when the answer beats the road's first poll, so each case runs a
+  // few times.
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.name);
+      base::ScopedTempDir user_data;
+      ASSERT_TRUE(user_data.CreateUniqueTempDir());
+      base::ScopedTempDir served;
+      ASSERT_TRUE(served.CreateUniqueTempDir());
+      const base::FilePath lists = served.GetPath().Append("lists/desktop/v1");
+      ASSERT_TRUE(base::CreateDirectory(lists));
+      ASSERT_TRUE(base::WriteFile(lists.Append("latest.json"), c.index));
+      const base::FilePath bundle_dir = c.moved ? served.GetPath().Append("moved") : lists;
+      ASSERT_TRUE(base::CreateDirectory(bundle_dir));
+      ASSERT_TRUE(
+          base::CopyFile(download.Append("lists.zip"), bundle_dir.Append("lists-20261219.zip")));
+      welm::test::TestHttpServer server;
+      server.ServeFilesFrom(served.GetPath());
+      if (c.moved) {
+        server.AddRedirect("/lists/desktop/v1/lists-20261219.zip", "/moved/lists-20261219.zip",
+                           301);
+      }
+      ASSERT_TRUE(server.Start());
+
+      ShellResult result = RunShell(
+          user_data.GetPath(), "--welm-adblock-list-server=" + server.GetURL("/").spec() +
+                                   " --welm-adblock-list-signing-key=" + key + " adblock-lists");
+      EXPECT_EQ(result.exit_code, 0) << result.output;
+      EXPECT_NE(result.output.find(c.line), std::string::npos) << result.output;
+      EXPECT_EQ(result.output.find("nothing was saved"), std::string::npos) << result.output;
+    }
+  }
+}
+
 }  // namespace

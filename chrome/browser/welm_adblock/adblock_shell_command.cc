@@ -109,7 +109,7 @@ class Engines {
         if (base::PathService::Get(base::DIR_ASSETS, &assets))
           archive = ReadBuiltInBundle(assets);
       }
-      bundle_ = ParseFilterListBundle(archive);
+      bundle_ = ParseFilterListBundle(archive, &bundle_refusal_);
     }
     return bundle_ ? &*bundle_ : nullptr;
   }
@@ -120,13 +120,13 @@ class Engines {
       err_ << "welm adblock: no usable filter-list bundle"
            << (bundle_path_.empty() ? std::string(" among the assets")
                                     : " at " + bundle_path_.value())
-           << "\n";
+           << (bundle_refusal_.empty() ? "" : ": " + bundle_refusal_) << "\n";
       return nullptr;
     }
     std::unique_ptr<adblock::FilterSet> set =
         adblock::new_filter_set_keeping_filter_texts();
     for (const FilterList& list : bundle->lists) {
-      if (!adblock::add_filter_list_with_permissions(*set, Bytes(list.text),
+      if (!adblock::add_filter_list_with_permissions(*set, list.text,
                                                      list.permission)) {
         err_ << "welm adblock: list " << list.name
              << " is not valid UTF-8, skipped\n";
@@ -164,8 +164,8 @@ class Engines {
       total += count;
     if (!total)
       return;
-    err_ << "welm adblock: " << total
-         << (total == 1 ? " line" : " lines") << " dropped from the lists:\n";
+    err_ << "welm adblock: " << total << (total == 1 ? " line" : " lines")
+         << " dropped from the lists:\n";
     for (const auto& [reason, count] : dropped)
       err_ << "  " << count << " " << reason << "\n";
   }
@@ -187,6 +187,7 @@ class Engines {
   std::ostream& err_;
   bool bundle_read_ = false;
   std::optional<FilterListBundle> bundle_;
+  std::string bundle_refusal_;
   bool base_tried_ = false;
   std::unique_ptr<adblock::Engine> base_;
 };

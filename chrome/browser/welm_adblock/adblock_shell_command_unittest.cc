@@ -10,6 +10,8 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/values.h"
+#include "chrome/browser/welm_adblock/filter_list_bundle.h"
+#include "chrome/browser/welm_adblock/test_bundle.h"
 #include "gtest/gtest.h"
 
 namespace welm_adblock {
@@ -105,9 +107,10 @@ TEST(AdblockShellCommandTest, ListFilesReportTheLinesLeftOut) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   const base::FilePath list = dir.GetPath().AppendASCII("mine.txt");
-  ASSERT_TRUE(base::WriteFile(
-      list, "||a.example^$csp=x\n||b.example^$CSP=y\na.com#%#x()\n"
-            "0.0.0.0 hosts.example\n"));
+  ASSERT_TRUE(
+      base::WriteFile(list,
+                      "||a.example^$csp=x\n||b.example^$CSP=y\na.com#%#x()\n"
+                      "0.0.0.0 hosts.example\n"));
   CommandRun run = RunCommand(
       {"check", "--list=" + list.value(), "https://hosts.example/t.gif"});
   EXPECT_EQ(run.out, "blocked by 0.0.0.0 hosts.example\n");
@@ -125,6 +128,11 @@ TEST(AdblockShellCommandTest, Errors) {
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   const std::string bad_list = dir.GetPath().AppendASCII("bad.txt").value();
   ASSERT_TRUE(base::WriteFile(base::FilePath(bad_list), "||a.com^\n\xFF\n"));
+  const std::string huge = dir.GetPath().AppendASCII("huge.zip").value();
+  ASSERT_TRUE(base::WriteFile(
+      base::FilePath(huge),
+      test::MakeBundle("1",
+                       {{"a", std::string(kMaxBundleUnpackedSize, '\n'), 0}})));
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -141,6 +149,10 @@ TEST(AdblockShellCommandTest, Errors) {
       {{"check", "--bundle=" + Fixture("lists/base.txt"), "https://a.com/"},
        1,
        "no usable filter-list bundle at "},
+      {{"check", "--bundle=" + huge, "https://a.com/"},
+       1,
+       "no usable filter-list bundle at " + huge +
+           ": the bundle unpacks to more than 64 MiB\n"},
       {{"check", "--list=" + Fixture("absent.txt"), "https://a.com/"},
        1,
        "cannot read the list "},

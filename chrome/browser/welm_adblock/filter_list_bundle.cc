@@ -51,40 +51,63 @@ std::string ComputeBundleDigest(std::string_view archive) {
   return digest;
 }
 
-std::optional<FilterListBundle> ParseFilterListBundle(
-    std::string_view archive) {
+std::optional<FilterListBundle> ParseFilterListBundle(std::string_view archive,
+                                                      std::string* refusal) {
   if (archive.size() > kMaxBundleSize)
     return std::nullopt;
   zip::ZipReader reader;
   if (!reader.OpenFromString(std::string(archive)))
     return std::nullopt;
+  auto refuse = [refusal](const char* text) {
+    if (refusal)
+      *refusal = text;
+    return std::nullopt;
+  };
 
+  struct FoundList {
+    std::string name;
+    std::string text;
+    // The bundle's list that took the text over, once one has.
+    std::optional<size_t> taken_by;
+  };
+  size_t unpacked = 0;
   std::optional<std::string> manifest_text;
   std::string resources;
-  std::vector<std::pair<std::string, std::string>> found_lists;
+  std::vector<FoundList> found_lists;
   while (const zip::ZipReader::Entry* entry = reader.Next()) {
     if (entry->is_directory)
       continue;
+    const size_t room = kMaxBundleUnpackedSize - unpacked;
+    const size_t cap = std::min(kMaxBundleEntrySize, room);
     std::string text;
-    if (!reader.ExtractCurrentEntryToString(kMaxBundleEntrySize, &text))
+    if (!reader.ExtractCurrentEntryToString(cap, &text)) {
+      // The reader keeps the first `cap` bytes of an entry that is too long,
+      // and nothing of one that fails otherwise.
+      if (cap == room && (text.empty() ? room == 0 : text.size() == room))
+        return refuse(kBundleTooLargeRefusal);
       return std::nullopt;
+    }
+    unpacked += text.size();
     const std::string& path = entry->path.value();
     if (path == "manifest.json") {
+      if (text.size() > kMaxBundleManifestSize)
+        return refuse(kManifestTooLargeRefusal);
       manifest_text = std::move(text);
     } else if (path == "resources.json") {
       resources = std::move(text);
     } else if (path.size() >= kListPrefix.size() + kListSuffix.size() &&
                path.starts_with(kListPrefix) && path.ends_with(kListSuffix)) {
-      found_lists.emplace_back(
-          path.substr(kListPrefix.size(),
-                      path.size() - kListPrefix.size() - kListSuffix.size()),
-          std::move(text));
+      found_lists.push_back(
+          {path.substr(kListPrefix.size(),
+                       path.size() - kListPrefix.size() - kListSuffix.size()),
+           std::move(text), std::nullopt});
     }
   }
   if (!reader.ok() || !manifest_text)
     return std::nullopt;
 
   std::optional<base::Value::Dict> manifest = ReadStrictDict(*manifest_text);
+  manifest_text.reset();
   if (!manifest || manifest->FindInt("format") != 1)
     return std::nullopt;
   const std::string* created = manifest->FindString("created");
@@ -101,17 +124,27 @@ std::optional<FilterListBundle> ParseFilterListBundle(
     const std::string* name = list ? list->FindString("name") : nullptr;
     if (!name)
       return std::nullopt;
-    auto it =
-        std::find_if(found_lists.begin(), found_lists.end(),
-                     [&](const auto& pair) { return pair.first == *name; });
+    auto it = std::find_if(
+        found_lists.begin(), found_lists.end(),
+        [&](const FoundList& found) { return found.name == *name; });
     if (it == found_lists.end())
       return std::nullopt;
     FilterList filter_list;
     filter_list.name = *name;
     filter_list.permission =
         static_cast<uint8_t>(list->FindInt("permission").value_or(0) & 0xFF);
-    // A list named twice in the manifest gets its text each time.
-    filter_list.text = it->second;
+    if (!it->taken_by) {
+      filter_list.text = std::move(it->text);
+      it->taken_by = bundle.lists.size();
+    } else {
+      // A list named again gets its text again, which costs as much as one
+      // more entry.
+      const std::string& text = bundle.lists[*it->taken_by].text;
+      if (text.size() > kMaxBundleUnpackedSize - unpacked)
+        return refuse(kBundleTooLargeRefusal);
+      unpacked += text.size();
+      filter_list.text = text;
+    }
     bundle.lists.push_back(std::move(filter_list));
   }
   bundle.resources = std::move(resources);
@@ -148,7 +181,11 @@ std::string FilterListBundleVerifier(std::string_view archive,
           public_key)) {
     return "bad signature";
   }
-  std::optional<FilterListBundle> bundle = ParseFilterListBundle(archive);
+  std::string parse_refusal;
+  std::optional<FilterListBundle> bundle =
+      ParseFilterListBundle(archive, &parse_refusal);
+  if (!parse_refusal.empty())
+    return parse_refusal;
   const std::string* created = index->FindString("created");
   if (!bundle || !created || *created != bundle->created)
     return "manifest differs from the index";

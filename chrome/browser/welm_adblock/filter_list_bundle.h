@@ -24,6 +24,17 @@ namespace welm_adblock {
 
 inline constexpr size_t kMaxBundleSize = 16 * 1024 * 1024;
 inline constexpr size_t kMaxBundleEntrySize = 64 * 1024 * 1024;
+// All entries of a bundle together, used or not, and every further copy of a
+// list the manifest names again. A 16 MiB archive could otherwise unpack to
+// tens of gigabytes; the shipped lists unpack to about 12 MB.
+inline constexpr size_t kMaxBundleUnpackedSize = 64 * 1024 * 1024;
+inline constexpr char kBundleTooLargeRefusal[] =
+    "the bundle unpacks to more than 64 MiB";
+// A manifest names each list in a few dozen bytes; read as JSON, and with a
+// record for every list it names, a larger one costs many times its size.
+inline constexpr size_t kMaxBundleManifestSize = 64 * 1024;
+inline constexpr char kManifestTooLargeRefusal[] =
+    "the bundle's manifest is over 64 KiB";
 
 using ListSigningKey =
     std::span<const uint8_t, crypto::kEd25519PublicKeyLength>;
@@ -47,8 +58,12 @@ struct FilterListBundle {
   std::string platform;
 };
 
-// Nothing on any failure.
-std::optional<FilterListBundle> ParseFilterListBundle(std::string_view archive);
+// Nothing on any failure; when the bundle unpacks past kMaxBundleUnpackedSize
+// or its manifest is over kMaxBundleManifestSize, `refusal` (if given) gets
+// kBundleTooLargeRefusal or kManifestTooLargeRefusal.
+std::optional<FilterListBundle> ParseFilterListBundle(
+    std::string_view archive,
+    std::string* refusal = nullptr);
 
 // SHA-256 of the archive as 64 lower-case hexadecimal characters.
 std::string ComputeBundleDigest(std::string_view archive);

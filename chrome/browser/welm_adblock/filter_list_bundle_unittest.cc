@@ -134,6 +134,69 @@ TEST(ParseFilterListBundle, UnusedEntriesCountAgainstTheEntryCap) {
   EXPECT_FALSE(ParseFilterListBundle(archive));
 }
 
+// A few kilobytes of archive may unpack to gigabytes: every entry, and every
+// list the manifest names again, counts against one total for the bundle, and
+// the manifest, which costs many times its size once read, has a cap of its
+// own.
+TEST(ParseFilterListBundle, EntriesTogetherAreCapped) {
+  const std::string manifest = test::Manifest("1", {{"base", 0}});
+  const std::string list = "||a^\n";
+  const size_t fill = kMaxBundleUnpackedSize - manifest.size() -
+                      sizeof(kResources) + 1 - list.size();
+  const std::string forty_mib(40 << 20, '\n');
+  // The manifest padded with blanks, which JSON allows, to `size` bytes.
+  auto manifest_of_size = [&](size_t size) {
+    return manifest + std::string(size - manifest.size(), ' ');
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string refusal;  // empty when it parses
+  } cases[] = {
+      {"at the cap",
+       {{"manifest.json", manifest},
+        {"resources.json", kResources},
+        {"lists/base.txt", list},
+        {"README", std::string(fill, '\0')}},
+       ""},
+      {"one byte over, in an unused entry",
+       {{"manifest.json", manifest},
+        {"resources.json", kResources},
+        {"lists/base.txt", list},
+        {"README", std::string(fill + 1, '\0')}},
+       kBundleTooLargeRefusal},
+      {"two lists under the entry cap",
+       {{"manifest.json", test::Manifest("1", {{"a", 0}, {"b", 0}})},
+        {"resources.json", kResources},
+        {"lists/a.txt", forty_mib},
+        {"lists/b.txt", forty_mib}},
+       kBundleTooLargeRefusal},
+      {"one list named twice",
+       {{"manifest.json", test::Manifest("1", {{"a", 0}, {"a", 1}})},
+        {"resources.json", kResources},
+        {"lists/a.txt", forty_mib}},
+       kBundleTooLargeRefusal},
+      {"manifest at its cap",
+       {{"manifest.json", manifest_of_size(kMaxBundleManifestSize)},
+        {"resources.json", kResources},
+        {"lists/base.txt", list}},
+       ""},
+      {"manifest a byte over its cap",
+       {{"manifest.json", manifest_of_size(kMaxBundleManifestSize + 1)},
+        {"resources.json", kResources},
+        {"lists/base.txt", list}},
+       kManifestTooLargeRefusal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string refusal;
+    std::optional<FilterListBundle> bundle =
+        ParseFilterListBundle(MakeZip(c.entries), &refusal);
+    EXPECT_EQ(bundle.has_value(), c.refusal.empty());
+    EXPECT_EQ(refusal, c.refusal);
+  }
+}
+
 class VerifierTest : public ::testing::Test {
  protected:
   VerifierTest()
@@ -220,6 +283,17 @@ TEST_F(VerifierTest, SignatureUnderAnotherKeyIsRefused) {
   other[0] ^= 1;
   EXPECT_EQ(FilterListBundleVerifier(archive_, Json(GoodIndex()), other),
             "bad signature");
+}
+
+// A signed bundle that unpacks past the cap is refused for that, not as a
+// manifest that differs.
+TEST_F(VerifierTest, SignedBundleOverTheUnpackedCapSaysSo) {
+  archive_ =
+      MakeZip({{"manifest.json", test::Manifest("2026-12-19", {{"base", 0}})},
+               {"resources.json", kResources},
+               {"lists/base.txt", std::string(kMaxBundleUnpackedSize, '\n')}});
+  EXPECT_EQ(Verify(MakeIndex(archive_, "2026-12-19", key_)),
+            kBundleTooLargeRefusal);
 }
 
 TEST_F(VerifierTest, SignedArchiveThatDoesNotParseIsRefused) {

@@ -12,7 +12,6 @@
 #include "base/no_destructor.h"
 #include "base/path_service.h"
 #include "base/strings/string_number_conversions.h"
-#include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "base/threading/platform_thread.h"
@@ -125,9 +124,12 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
   std::optional<FilterListBundle> bundle;
   std::string source;
   if (!assets_dir.empty()) {
-    bundle = ParseFilterListBundle(ReadBuiltInBundle(assets_dir));
+    std::string refusal;
+    bundle = ParseFilterListBundle(ReadBuiltInBundle(assets_dir), &refusal);
     if (bundle)
       source = "built-in";
+    else if (!refusal.empty())
+      LOG(WARNING) << "welm adblock: built-in list bundle refused: " << refusal;
   }
   std::string archive;
   std::string index;
@@ -142,6 +144,7 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
       source = "download";
     }
   }
+  archive = std::string();
   if (!bundle) {
     LOG(ERROR) << "welm adblock: no list bundle";
     return LoadResult();
@@ -157,7 +160,6 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
   const base::FilePath key_path = data_dir.AppendASCII(kKeyFile);
   const base::FilePath engine_path = data_dir.AppendASCII(kEngineFile);
 
-  uint64_t lists = 0;
   std::string cached_key;
   std::string cached_engine;
   std::unique_ptr<adblock::Engine> restored;
@@ -170,27 +172,24 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
   if (restored) {
     engine_ = std::move(restored);
     source += ", cache";
-    // Counted as the compile would have counted them: lists it refuses do not
-    // count.
-    for (const FilterList& list : bundle->lists)
-      lists += base::IsStringUTF8(list.text) ? 1 : 0;
   } else {
     if (compile_delay >= base::Microseconds(1))
       sleep_(compile_delay);
     std::unique_ptr<adblock::FilterSet> set = adblock::new_filter_set();
-    for (const FilterList& list : bundle->lists) {
-      if (adblock::add_filter_list_with_permissions(*set, Bytes(list.text),
-                                                    list.permission))
-        ++lists;
-      else
+    // The set keeps what it parsed, so each text goes once it is added.
+    for (FilterList& list : bundle->lists) {
+      if (!adblock::add_filter_list_with_permissions(*set, list.text,
+                                                     list.permission))
         LOG(WARNING) << "welm adblock: list " << list.name
                      << " is not valid UTF-8, skipped";
+      list.text = std::string();
     }
-    if (!extra_list.empty() && !adblock::add_filter_list_with_permissions(
-                                   *set, Bytes(extra_list), 1)) {
+    if (!extra_list.empty() &&
+        !adblock::add_filter_list_with_permissions(*set, extra_list, 1)) {
       LOG(WARNING) << "welm adblock: list " << extra_list_path.value()
                    << " is not valid UTF-8, skipped";
     }
+    extra_list = std::string();
     engine_ = adblock::engine_from_filter_set(std::move(set));
     std::vector<uint8_t> data = adblock::serialize(*engine_);
     // The key goes first and comes back last, so that a crash in between never
@@ -213,7 +212,9 @@ LoadResult EngineCore::LoadOnSequence(const base::FilePath& data_dir,
   LoadResult result;
   result.loaded = true;
   result.source = std::move(source);
-  result.lists = lists;
+  // The manifest's lists, whatever the engine made of them; the extra list is
+  // not one of them.
+  result.lists = bundle->lists.size();
   result.elapsed = ElapsedMilliseconds(start);
   result.created = bundle->created;
   return result;
@@ -307,6 +308,11 @@ WelmAdblockService::~WelmAdblockService() {
 bool WelmAdblockService::HasEngine() const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return !active_.is_null();
+}
+
+bool WelmAdblockService::IsLoading() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return !pending_.is_null();
 }
 
 void WelmAdblockService::ShouldBlock(

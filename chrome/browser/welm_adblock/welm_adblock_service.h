@@ -130,6 +130,8 @@ class WelmAdblockService {
   ~WelmAdblockService();
 
   bool HasEngine() const;
+  // True while a load runs, a reload that new lists asked for included.
+  bool IsLoading() const;
   void ShouldBlock(const GURL& url,
                    const url::Origin& initiator,
                    const std::string& request_type,

@@ -327,23 +327,28 @@ TEST_F(WelmAdblockServiceTest, AnswersNetworkAndCosmeticQueries) {
   EXPECT_EQ(selectors.Get()[0].GetString(), ".banner");
 }
 
-// A list the engine refuses is named in a warning and not counted.
-TEST_F(WelmAdblockServiceTest, RefusedListIsLoggedAndNotCounted) {
+// A list the engine refuses is named in a warning; the ready line counts the
+// manifest's lists all the same, and never the extra list.
+TEST_F(WelmAdblockServiceTest, RefusedListIsLoggedAndStillCounted) {
   base::FilePath folder = assets_dir_.AppendASCII("welm_adblock");
   ASSERT_TRUE(base::CreateDirectory(folder));
   ASSERT_TRUE(base::WriteFile(
       folder.AppendASCII("lists.zip"),
       test::MakeBundle("1", {{"good", "||a.example^\n", 0},
                              {"broken", "||b.example^\n\xFF\n", 0}})));
+  base::FilePath extra = dir_.GetPath().AppendASCII("extra.txt");
+  ASSERT_TRUE(base::WriteFile(extra, "||c.example^\n"));
+  Switch(kExtraListSwitch, extra.value());
   auto service = Start();
   EXPECT_TRUE(
       log_.Contains(logging::LOGGING_WARNING, "welm adblock: list broken"));
-  EXPECT_NE(ReadyLine().find("ready, 1 lists from built-in"), std::string::npos)
+  EXPECT_NE(ReadyLine().find("ready, 2 lists from built-in ("),
+            std::string::npos)
       << ReadyLine();
   service.reset();
   log_.Clear();
   Start();
-  EXPECT_NE(ReadyLine().find("ready, 1 lists from built-in, cache"),
+  EXPECT_NE(ReadyLine().find("ready, 2 lists from built-in, cache ("),
             std::string::npos)
       << ReadyLine();
 }
