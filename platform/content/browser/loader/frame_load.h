@@ -87,6 +87,7 @@ class FrameLoad {
   // The document's, first, then the subresources'.
   std::vector<std::unique_ptr<ResourceLoad>> loads_;
   size_t next_to_start_ = 0;
+  scoped_refptr<network::SharedURLLoaderFactory> navigation_factory_;
   scoped_refptr<network::SharedURLLoaderFactory> subresource_factory_;
   std::vector<std::unique_ptr<FrameLoad>> children_;
   base::WeakPtrFactory<FrameLoad> weak_factory_{this};

@@ -404,7 +404,9 @@ void FrameLoad::Start(size_t request_index) {
   loads_.push_back(std::make_unique<ResourceLoad>(this, request_index,
                                                   std::move(request), true));
   next_to_start_ = 1;
-  loads_.front()->Start(MakeFactory(/*navigation=*/true).get());
+  // Kept for the request's life: an interceptor may forward it later.
+  navigation_factory_ = MakeFactory(/*navigation=*/true);
+  loads_.front()->Start(navigation_factory_.get());
 }
 
 bool FrameLoad::finished() const {
