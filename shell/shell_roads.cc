@@ -27,10 +27,9 @@
 namespace welm_shell {
 namespace {
 
-// Road command lines live for the rest of the run: a road may still read its
-// command line after it reported its exit code.
-base::CommandLine* KeepCommandLine(
-    std::unique_ptr<base::CommandLine> command_line) {
+// Road command lines live for the rest of the run: a road may still read its command line after it
+// reported its exit code.
+base::CommandLine* KeepCommandLine(std::unique_ptr<base::CommandLine> command_line) {
   static std::vector<std::unique_ptr<base::CommandLine>>* kept =
       new std::vector<std::unique_ptr<base::CommandLine>>();
   kept->push_back(std::move(command_line));
@@ -39,55 +38,40 @@ base::CommandLine* KeepCommandLine(
 
 // A real tracker against the built-in bundle.
 const std::vector<std::string> kAdblockDemo = {
-    "check", "https://www.google-analytics.com/analytics.js",
-    "--source=https://news.example/"};
+    "check", "https://www.google-analytics.com/analytics.js", "--source=https://news.example/"};
 const std::vector<std::string> kCaptionsEngineDemo = {};
-const std::vector<std::string> kCallCaptionsDemo = {"--request=auto",
-                                                    WELM_DEMO_CAPTIONS_WAV};
+const std::vector<std::string> kCallCaptionsDemo = {"--request=auto", WELM_DEMO_CAPTIONS_WAV};
 const std::vector<std::string> kOmbrevanDemo = {};
-const std::vector<std::string> kTranslateDemo = {"--from=hi", "--to=en",
-                                                 "नमस्ते दुनिया।"};
+const std::vector<std::string> kTranslateDemo = {"--from=hi", "--to=en", "नमस्ते दुनिया।"};
 // The transliteration roads answer from the pack in the assets directory.
 const std::vector<std::string> kXlitDemo = {"--lang=hi", "namaste", "bharat"};
-const std::vector<std::string> kOmniboxDemo = {"--accept-languages=en-US,hi",
-                                               "namaste"};
+const std::vector<std::string> kOmniboxDemo = {"--accept-languages=en-US,hi", "namaste"};
 const std::vector<std::string> kSettingsDemo = {};
-// The call is the demo's page in the build tree, captioned from the demo's
-// recording; the news page's host does not exist.
+// The call is the demo's page in the build tree, captioned from the demo's recording; the news
+// page's host does not exist.
 const std::vector<std::string> kWindowDemo = {
-    "--history",
-    "--screenshot=" WELM_DEMO_WINDOW_PNG,
-    "--page-language=hi",
-    "--recording=" WELM_DEMO_CAPTIONS_WAV,
-    "file://" WELM_DEMO_PAGE,
-    "https://news.example/",
+    "--history", "--screenshot=" WELM_DEMO_WINDOW_PNG, "--page-language=hi",
+    "--recording=" WELM_DEMO_CAPTIONS_WAV, "file://" WELM_DEMO_PAGE, "https://news.example/",
     "file://" WELM_DEMO_PAGE};
-const std::vector<std::string> kTabsDemo = {
-    "--open-anyway", "https://example.com/a", "https://example.com/b#part"};
+const std::vector<std::string> kTabsDemo = {"--open-anyway", "https://example.com/a",
+                                            "https://example.com/b#part"};
 
-void RunTabsRoad(const base::CommandLine& command_line,
-                 Profile* profile,
+void RunTabsRoad(const base::CommandLine& command_line, Profile* profile,
                  base::OnceCallback<void(int)> done) {
-  std::move(done).Run(
-      RunSwitchToOpenTabCommand(command_line, profile, std::cout, std::cerr));
+  std::move(done).Run(RunSwitchToOpenTabCommand(command_line, profile, std::cout, std::cerr));
 }
 const std::vector<std::string> kModelsDemo = {"status"};
-const std::vector<std::string> kPrepareDemo = {
-    "--lang=hi", "नमस्ते, दुनिया! यह 2,500 रुपये का है।"};
+const std::vector<std::string> kPrepareDemo = {"--lang=hi", "नमस्ते, दुनिया! यह 2,500 रुपये का है।"};
 
 void PrintUsage() {
-  std::printf(
-      "usage: welm_shell [--user-data-dir=DIR] [--v=N] <road> "
-      "[args]\n\nroads:\n");
-  std::printf("  %-10s %s\n", "demo",
-              "run every road on its embedded defaults");
+  std::printf("usage: welm_shell [--user-data-dir=DIR] [--v=N] <road> [args]\n\nroads:\n");
+  std::printf("  %-10s %s\n", "demo", "run every road on its embedded defaults");
   for (const Road& road : Roads()) {
     std::printf("  %-10s %s\n", road.name, road.usage);
   }
 }
 
-// Runs the demo roads one after the other, then reports the first failing exit
-// code (or 0).
+// Runs the demo roads one after the other, then reports the first failing exit code (or 0).
 class DemoRun {
  public:
   DemoRun(Profile* profile, base::OnceCallback<void(int)> done)
@@ -129,9 +113,7 @@ class DemoRun {
               base::BindOnce(&DemoRun::OnRoadDone, std::move(run), road->name));
   }
 
-  static void OnRoadDone(std::unique_ptr<DemoRun> run,
-                         const char* name,
-                         int result) {
+  static void OnRoadDone(std::unique_ptr<DemoRun> run, const char* name, int result) {
     std::printf("== %s: %s\n\n", name, result == 0 ? "ok" : "failed");
     if (result != 0 && run->result_ == 0) {
       run->result_ = result;
@@ -151,53 +133,36 @@ class DemoRun {
 const std::vector<Road>& Roads() {
   static const std::vector<Road> roads = {
       {"adblock",
-       "check URL [--source=URL] [--type=T] [--bundle=FILE] [--list=FILE]... | "
-       "check "
+       "check URL [--source=URL] [--type=T] [--bundle=FILE] [--list=FILE]... | check "
        "--requests=FILE  ad-block decisions with the filters that made them",
        &RunAdblockRoad, &kAdblockDemo},
       {"adblock-lists",
        "[--welm-adblock-list-server=URL]  the list updater's check at start-up",
        &RunAdblockListsRoad, nullptr},
       {"call-captions",
-       "[--request=hi|ta|bn|auto] [--show-in=S] [--translate-to=L] FILE.wav  "
-       "live captions of a "
+       "[--request=hi|ta|bn|auto] [--show-in=S] [--translate-to=L] FILE.wav  live captions of a "
        "tab in a call",
        &RunCallCaptionsRoad, &kCallCaptionsDemo},
       {"captions-engine",
-       "[--models=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  "
-       "caption a recording",
+       "[--models=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
        &RunCaptionsEngineRoad, &kCaptionsEngineDemo},
-      {"omnibox",
-       "[--xlit-dir=DIR] [--accept-languages=LIST] TEXT  the omnibox's "
-       "suggestions",
+      {"omnibox", "[--xlit-dir=DIR] [--accept-languages=LIST] TEXT  the omnibox's suggestions",
        &RunOmniboxRoad, &kOmniboxDemo},
-      {"ombrevan",
-       "[--ombrevan-issuer=URL]  the account state; discovery against an "
-       "issuer",
+      {"ombrevan", "[--ombrevan-issuer=URL]  the account state; discovery against an issuer",
        &RunOmbrevanCommand, &kOmbrevanDemo},
-      {"prepare",
-       "--lang=hi|ta|bn|en TEXT  prepare a text for translation, step by step",
+      {"prepare", "--lang=hi|ta|bn|en TEXT  prepare a text for translation, step by step",
        &RunTextPreparationRoad, &kPrepareDemo},
-      {"models",
-       "status | download PACK | remove PACK  the caption model packs",
+      {"models", "status | download PACK | remove PACK  the caption model packs",
        &RunModelsRoad, &kModelsDemo},
-      {"settings",
-       "[MESSAGE [JSON-ARGS]]  what the settings page receives for a message",
+      {"settings", "[MESSAGE [JSON-ARGS]]  what the settings page receives for a message",
        &RunSettingsRoad, &kSettingsDemo},
-      {"tabs",
-       "[--open-anyway] URL...  switch to an already open tab on a second "
-       "launch",
+      {"tabs", "[--open-anyway] URL...  switch to an already open tab on a second launch",
        &RunTabsRoad, &kTabsDemo},
-      {"translate",
-       "--from=LANG --to=LANG [--models-dir=DIR] TEXT  translate on the device",
+      {"translate", "--from=LANG --to=LANG [--models-dir=DIR] TEXT  translate on the device",
        &RunTranslateRoad, &kTranslateDemo},
-      {"window",
-       "[--history] [--screenshot=FILE.png] [--page-language=LANG] [URL...]  a "
-       "browser window: its tabs, toast, toolbar, captions button and pill, "
-       "translate bubble, app menu item and sign-in offer; its picture",
+      {"window", "[--history] [--screenshot=FILE.png] [--page-language=LANG] [URL...]  a browser window: its tabs, toast, toolbar, captions button and pill, translate bubble, app menu item and sign-in offer; its picture",
        &RunWindowRoad, &kWindowDemo},
-      {"xlit",
-       "[--lang=hi] [--xlit-dir=DIR] WORD...  transliterate Latin-letter words",
+      {"xlit", "[--lang=hi] [--xlit-dir=DIR] WORD...  transliterate Latin-letter words",
        &RunXlitRoad, &kXlitDemo},
   };
   return roads;
@@ -225,8 +190,8 @@ void RunRoad(const base::CommandLine& command_line,
   }
   for (const Road& road : Roads()) {
     if (name == road.name) {
-      // The road sees the command line without its own name, switches kept in
-      // their order (a switch may be repeated).
+      // The road sees the command line without its own name, switches kept in their order (a
+      // switch may be repeated).
       std::vector<std::string> argv = command_line.argv();
       for (size_t i = 1; i < argv.size(); ++i) {
         if (argv[i].rfind("-", 0) != 0) {
@@ -235,8 +200,7 @@ void RunRoad(const base::CommandLine& command_line,
         }
       }
       auto road_command_line = std::make_unique<base::CommandLine>(argv);
-      road.run(*KeepCommandLine(std::move(road_command_line)), profile,
-               std::move(done));
+      road.run(*KeepCommandLine(std::move(road_command_line)), profile, std::move(done));
       return;
     }
   }

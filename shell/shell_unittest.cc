@@ -1,5 +1,4 @@
-// Runs the built welm_shell as a user would and checks what it prints and
-// leaves on disk.
+// Runs the built welm_shell as a user would and checks what it prints and leaves on disk.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -23,17 +22,15 @@ struct ShellResult {
   std::string output;
 };
 
-ShellResult RunShell(const base::FilePath& user_data_dir,
-                     const std::string& args) {
-  // The list updater checks at every start-up; unless a test names a list
-  // server, it asks a closed loopback port rather than the maker's server.
+ShellResult RunShell(const base::FilePath& user_data_dir, const std::string& args) {
+  // The list updater checks at every start-up; unless a test names a list server, it asks a
+  // closed loopback port rather than the maker's server.
   const std::string list_server =
       args.find("--welm-adblock-list-server=") == std::string::npos
           ? " --welm-adblock-list-server=http://127.0.0.1:9"
           : "";
-  const std::string command = std::string(WELM_SHELL_PATH) +
-                              " --user-data-dir=" + user_data_dir.value() +
-                              list_server + " " + args + " 2>&1";
+  const std::string command = std::string(WELM_SHELL_PATH) + " --user-data-dir=" +
+                              user_data_dir.value() + list_server + " " + args + " 2>&1";
   ShellResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
@@ -58,11 +55,9 @@ class ShellTest : public testing::Test {
 TEST_F(ShellTest, DemoRunsEveryRoadInItsProfile) {
   ShellResult result = RunShell(temp_dir_.GetPath(), "demo");
   EXPECT_EQ(result.exit_code, 0) << result.output;
-  EXPECT_NE(result.output.find("== welm_shell prepare"), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("== welm_shell prepare"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("failed"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("== welm_shell xlit"), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("== welm_shell xlit"), std::string::npos) << result.output;
   // The omnibox shows the Hindi suggestion with its language name.
   EXPECT_NE(result.output.find("\tहिन्दी\t(transliteration)"), std::string::npos)
       << result.output;
@@ -72,49 +67,40 @@ TEST_F(ShellTest, DemoRunsEveryRoadInItsProfile) {
 // The build puts the built-in filter-list bundle into the assets directory, so
 // a real tracker is blocked without any switch.
 TEST_F(ShellTest, AdblockCheckAnswersFromTheBuiltInBundle) {
-  ShellResult result =
-      RunShell(temp_dir_.GetPath(),
-               "adblock check https://www.google-analytics.com/analytics.js "
-               "--source=https://news.example/");
+  ShellResult result = RunShell(
+      temp_dir_.GetPath(),
+      "adblock check https://www.google-analytics.com/analytics.js --source=https://news.example/");
   EXPECT_EQ(result.exit_code, 0) << result.output;
-  EXPECT_NE(result.output.find("blocked by ||google-analytics.com^\n"),
-            std::string::npos)
+  EXPECT_NE(result.output.find("blocked by ||google-analytics.com^\n"), std::string::npos)
       << result.output;
-  EXPECT_EQ(result.output.find("no list bundle"), std::string::npos)
-      << result.output;
+  EXPECT_EQ(result.output.find("no list bundle"), std::string::npos) << result.output;
 }
 
 // The build puts the trained transliteration pack into the assets directory, so
 // the roads transliterate without any switch.
 TEST_F(ShellTest, TransliterationAnswersFromTheShippedPack) {
-  ShellResult xlit =
-      RunShell(temp_dir_.GetPath(), "xlit --lang=hi namaste bharat");
+  ShellResult xlit = RunShell(temp_dir_.GetPath(), "xlit --lang=hi namaste bharat");
   EXPECT_EQ(xlit.exit_code, 0) << xlit.output;
-  EXPECT_NE(xlit.output.find("=> नमस्ते भारत\n"), std::string::npos)
-      << xlit.output;
+  EXPECT_NE(xlit.output.find("=> नमस्ते भारत\n"), std::string::npos) << xlit.output;
   ShellResult omnibox = RunShell(temp_dir_.GetPath(), "omnibox namaste");
   EXPECT_EQ(omnibox.exit_code, 0) << omnibox.output;
-  EXPECT_NE(omnibox.output.find("नमस्ते\tहिन्दी\t(transliteration)"),
-            std::string::npos)
+  EXPECT_NE(omnibox.output.find("नमस्ते\tहिन्दी\t(transliteration)"), std::string::npos)
       << omnibox.output;
 }
 
 TEST_F(ShellTest, UnknownRoadAndNoRoadAreUsageErrors) {
   ShellResult unknown = RunShell(temp_dir_.GetPath(), "no-such-road");
   EXPECT_EQ(unknown.exit_code, 2);
-  EXPECT_NE(unknown.output.find("unknown road \"no-such-road\""),
-            std::string::npos);
+  EXPECT_NE(unknown.output.find("unknown road \"no-such-road\""), std::string::npos);
   ShellResult none = RunShell(temp_dir_.GetPath(), "");
   EXPECT_EQ(none.exit_code, 2);
   EXPECT_NE(none.output.find("usage: welm_shell"), std::string::npos);
 }
 
 TEST_F(ShellTest, PrepareShowsEachStep) {
-  ShellResult result =
-      RunShell(temp_dir_.GetPath(), "prepare --lang=hi 'नमस्ते दुनिया'");
+  ShellResult result = RunShell(temp_dir_.GetPath(), "prepare --lang=hi 'नमस्ते दुनिया'");
   EXPECT_EQ(result.exit_code, 0) << result.output;
-  EXPECT_NE(result.output.find("in Latin letters"), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("in Latin letters"), std::string::npos) << result.output;
   ShellResult bad = RunShell(temp_dir_.GetPath(), "prepare --lang=xx text");
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.output.find("unsupported language \"xx\""), std::string::npos);
@@ -129,45 +115,34 @@ TEST_F(ShellTest, UnservableRequestsAreRefused) {
     const char* args;
     const char* message;
   } kCases[] = {
-      {"translate --from=fr --to=en bonjour",
-       "no translation from \"fr\" to \"en\""},
-      {"translate --from=en --to=en hello",
-       "no translation from \"en\" to \"en\""},
+      {"translate --from=fr --to=en bonjour", "no translation from \"fr\" to \"en\""},
+      {"translate --from=en --to=en hello", "no translation from \"en\" to \"en\""},
       {"captions-engine --request=HI", "unsupported request \"HI\""},
       {"captions-engine --request=xx", "unsupported request \"xx\""},
   };
   for (const auto& c : kCases) {
     ShellResult result = RunShell(temp_dir_.GetPath(), c.args);
     EXPECT_EQ(result.exit_code, 2) << c.args << "\n" << result.output;
-    EXPECT_NE(result.output.find(c.message), std::string::npos)
-        << result.output;
-    EXPECT_EQ(result.output.find("bonjour"), std::string::npos)
-        << result.output;
-    EXPECT_EQ(result.output.find("missing"), std::string::npos)
-        << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("bonjour"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("missing"), std::string::npos) << result.output;
   }
 }
 
 // --accept-languages lasts for its run: the profile keeps its own preference.
 TEST_F(ShellTest, OmniboxSwitchesLastForTheirRun) {
   const std::string xlit_dir = std::string("--xlit-dir=") + WELM_SHELL_XLIT_DIR;
-  ShellResult tamil =
-      RunShell(temp_dir_.GetPath(),
-               "omnibox " + xlit_dir + " --accept-languages=en-US,ta namaste");
+  ShellResult tamil = RunShell(temp_dir_.GetPath(),
+                               "omnibox " + xlit_dir + " --accept-languages=en-US,ta namaste");
   EXPECT_EQ(tamil.exit_code, 0) << tamil.output;
-  EXPECT_NE(tamil.output.find("\tதமிழ்\t(transliteration)"), std::string::npos)
-      << tamil.output;
-  ShellResult later =
-      RunShell(temp_dir_.GetPath(), "omnibox " + xlit_dir + " namaste");
+  EXPECT_NE(tamil.output.find("\tதமிழ்\t(transliteration)"), std::string::npos) << tamil.output;
+  ShellResult later = RunShell(temp_dir_.GetPath(), "omnibox " + xlit_dir + " namaste");
   EXPECT_EQ(later.exit_code, 0) << later.output;
-  EXPECT_NE(later.output.find("\tहिन्दी\t(transliteration)"), std::string::npos)
-      << later.output;
+  EXPECT_NE(later.output.find("\tहिन्दी\t(transliteration)"), std::string::npos) << later.output;
   std::string preferences;
-  base::ReadFileToString(
-      temp_dir_.GetPath().Append("Default").Append("Preferences"),
-      &preferences);
-  EXPECT_EQ(preferences.find("accept_languages"), std::string::npos)
-      << preferences;
+  base::ReadFileToString(temp_dir_.GetPath().Append("Default").Append("Preferences"),
+                         &preferences);
+  EXPECT_EQ(preferences.find("accept_languages"), std::string::npos) << preferences;
 }
 
 // --xlit-dir names the directory of the model and word list on both roads,
@@ -175,21 +150,17 @@ TEST_F(ShellTest, OmniboxSwitchesLastForTheirRun) {
 TEST_F(ShellTest, XlitDirMeansTheSameOnBothRoads) {
   const base::FilePath dir = temp_dir_.GetPath().Append("my_xlit");
   std::error_code error;
-  std::filesystem::copy(WELM_SHELL_XLIT_DIR, dir.value(),
-                        std::filesystem::copy_options::recursive, error);
+  std::filesystem::copy(WELM_SHELL_XLIT_DIR, dir.value(), std::filesystem::copy_options::recursive,
+                        error);
   ASSERT_FALSE(error) << error.message();
   ShellResult xlit =
-      RunShell(temp_dir_.GetPath(),
-               "xlit --lang=hi --xlit-dir=" + dir.value() + " namaste");
+      RunShell(temp_dir_.GetPath(), "xlit --lang=hi --xlit-dir=" + dir.value() + " namaste");
   EXPECT_EQ(xlit.exit_code, 0) << xlit.output;
-  EXPECT_EQ(xlit.output.find("(no candidates)"), std::string::npos)
-      << xlit.output;
-  ShellResult omnibox =
-      RunShell(temp_dir_.GetPath(), "omnibox --xlit-dir=" + dir.value() +
-                                        " --accept-languages=en-US,hi namaste");
+  EXPECT_EQ(xlit.output.find("(no candidates)"), std::string::npos) << xlit.output;
+  ShellResult omnibox = RunShell(temp_dir_.GetPath(), "omnibox --xlit-dir=" + dir.value() +
+                                                          " --accept-languages=en-US,hi namaste");
   EXPECT_EQ(omnibox.exit_code, 0) << omnibox.output;
-  EXPECT_NE(omnibox.output.find("\t(transliteration)"), std::string::npos)
-      << omnibox.output;
+  EXPECT_NE(omnibox.output.find("\t(transliteration)"), std::string::npos) << omnibox.output;
 }
 
 // Internal pages open under the alias and show it in every display of the
@@ -197,60 +168,46 @@ TEST_F(ShellTest, XlitDirMeansTheSameOnBothRoads) {
 TEST_F(ShellTest, InternalPagesShowTheAlias) {
   ShellResult tabs = RunShell(temp_dir_.GetPath(), "tabs welm://settings");
   EXPECT_EQ(tabs.exit_code, 0) << tabs.output;
-  EXPECT_NE(tabs.output.find("welm://settings (loads chrome://settings"),
-            std::string::npos)
+  EXPECT_NE(tabs.output.find("welm://settings (loads chrome://settings"), std::string::npos)
       << tabs.output;
-  EXPECT_NE(tabs.output.find("  [0] welm://settings"), std::string::npos)
-      << tabs.output;
+  EXPECT_NE(tabs.output.find("  [0] welm://settings"), std::string::npos) << tabs.output;
   EXPECT_EQ(tabs.output.find("] chrome://"), std::string::npos) << tabs.output;
 
   ShellResult window = RunShell(temp_dir_.GetPath(), "window chrome://history");
   EXPECT_EQ(window.exit_code, 0) << window.output;
-  EXPECT_NE(window.output.find("omnibox: \"welm://history"), std::string::npos)
-      << window.output;
-  EXPECT_NE(
-      window.output.find("hover card of the active tab: \"welm://history"),
-      std::string::npos)
+  EXPECT_NE(window.output.find("omnibox: \"welm://history"), std::string::npos) << window.output;
+  EXPECT_NE(window.output.find("hover card of the active tab: \"welm://history"),
+            std::string::npos)
       << window.output;
 }
 
 // Captions of a call with their translation, from the generated models.
 TEST_F(ShellTest, CallCaptionsPrintTheirTranslation) {
-  ShellResult result =
-      RunShell(temp_dir_.GetPath(),
-               std::string("--welm-captions-models-dir-for-testing=") +
-                   WELM_DEMO_MODELS +
-                   " call-captions --request=hi --show-in=latn "
-                   "--translate-to=en " +
-                   WELM_DEMO_WAV);
+  ShellResult result = RunShell(
+      temp_dir_.GetPath(), std::string("--welm-captions-models-dir-for-testing=") +
+                               WELM_DEMO_MODELS + " call-captions --request=hi --show-in=latn "
+                               "--translate-to=en " + WELM_DEMO_WAV);
   EXPECT_EQ(result.exit_code, 0) << result.output;
-  EXPECT_NE(result.output.find("final shown: "), std::string::npos)
-      << result.output;
-  EXPECT_NE(result.output.find("  translation (en): "), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("final shown: "), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("  translation (en): "), std::string::npos) << result.output;
 
   // Without the switch the models come from the default models directory,
   // which this test's environment leaves empty.
-  ShellResult bad =
-      RunShell(temp_dir_.GetPath(), "call-captions --translate-to=xx x.wav");
+  ShellResult bad = RunShell(temp_dir_.GetPath(), "call-captions --translate-to=xx x.wav");
   EXPECT_EQ(bad.exit_code, 2);
 }
 
 // A window whose call tab is captioned from a recording shows the captions in
 // its pill, in the script and with the translation asked for.
 TEST_F(ShellTest, WindowShowsTheCallsCaptionsInThePill) {
-  ShellResult result =
-      RunShell(temp_dir_.GetPath(),
-               std::string("--welm-captions-models-dir-for-testing=") +
-                   WELM_DEMO_MODELS + " window --recording=" + WELM_DEMO_WAV +
-                   " --show-in=latn --translate-to=en");
+  ShellResult result = RunShell(
+      temp_dir_.GetPath(), std::string("--welm-captions-models-dir-for-testing=") +
+                               WELM_DEMO_MODELS + " window --recording=" + WELM_DEMO_WAV +
+                               " --show-in=latn --translate-to=en");
   EXPECT_EQ(result.exit_code, 0) << result.output;
-  EXPECT_NE(result.output.find("caption pill: visible"), std::string::npos)
-      << result.output;
-  EXPECT_NE(result.output.find("pill caption: \""), std::string::npos)
-      << result.output;
-  EXPECT_NE(result.output.find("pill translation: \""), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("caption pill: visible"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("pill caption: \""), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("pill translation: \""), std::string::npos) << result.output;
 
   ShellResult bad = RunShell(temp_dir_.GetPath(), "window --translate-to=en");
   EXPECT_EQ(bad.exit_code, 2) << bad.output;
@@ -328,35 +285,26 @@ TEST_F(ShellTest, WindowLoadsAPageThroughTheRequestProxy) {
 // on registers the Widevine component with the component updater at once, and
 // at every later start-up; a value of another type is refused.
 TEST_F(ShellTest, WidevineSettingRegistersTheComponent) {
-  ShellResult on = RunShell(temp_dir_.GetPath(),
-                            "settings --pref=welm.widevine_enabled=true");
+  ShellResult on = RunShell(temp_dir_.GetPath(), "settings --pref=welm.widevine_enabled=true");
   EXPECT_EQ(on.exit_code, 0) << on.output;
-  EXPECT_NE(on.output.find("\"type\":\"BOOLEAN\",\"value\":true"),
+  EXPECT_NE(on.output.find("\"type\":\"BOOLEAN\",\"value\":true"), std::string::npos)
+      << on.output;
+  EXPECT_NE(on.output.find("component updater: oimompecagnajdejgnnjijobebaeigek"),
             std::string::npos)
       << on.output;
-  EXPECT_NE(
-      on.output.find("component updater: oimompecagnajdejgnnjijobebaeigek"),
-      std::string::npos)
-      << on.output;
 
-  ShellResult later =
-      RunShell(temp_dir_.GetPath(), "settings --pref=welm.widevine_enabled");
-  EXPECT_NE(
-      later.output.find("component updater: oimompecagnajdejgnnjijobebaeigek"),
-      std::string::npos)
+  ShellResult later = RunShell(temp_dir_.GetPath(), "settings --pref=welm.widevine_enabled");
+  EXPECT_NE(later.output.find("component updater: oimompecagnajdejgnnjijobebaeigek"),
+            std::string::npos)
       << later.output;
   ShellResult off_for_the_run = RunShell(
-      temp_dir_.GetPath(),
-      "--disable-component-update settings --pref=welm.widevine_enabled");
-  EXPECT_NE(off_for_the_run.output.find("component updater: no components"),
-            std::string::npos)
+      temp_dir_.GetPath(), "--disable-component-update settings --pref=welm.widevine_enabled");
+  EXPECT_NE(off_for_the_run.output.find("component updater: no components"), std::string::npos)
       << off_for_the_run.output;
 
-  ShellResult bad =
-      RunShell(temp_dir_.GetPath(), "settings --pref=welm.widevine_enabled=1");
+  ShellResult bad = RunShell(temp_dir_.GetPath(), "settings --pref=welm.widevine_enabled=1");
   EXPECT_EQ(bad.exit_code, 1) << bad.output;
-  EXPECT_NE(bad.output.find("refused: a value of another type"),
-            std::string::npos)
+  EXPECT_NE(bad.output.find("refused: a value of another type"), std::string::npos)
       << bad.output;
 }
 
@@ -369,33 +317,28 @@ TEST_F(ShellTest, AdblockListsCheckAgainstALoopbackListServer) {
   const base::FilePath lists = served.GetPath().Append("lists/desktop/v1");
   ASSERT_TRUE(base::CreateDirectory(lists));
   const base::FilePath download(WELM_ADBLOCK_DOWNLOAD_DIR);
-  ASSERT_TRUE(base::CopyFile(download.Append("lists.json"),
-                             lists.Append("latest.json")));
-  ASSERT_TRUE(base::CopyFile(download.Append("lists.zip"),
-                             lists.Append("lists-20261219.zip")));
+  ASSERT_TRUE(base::CopyFile(download.Append("lists.json"), lists.Append("latest.json")));
+  ASSERT_TRUE(
+      base::CopyFile(download.Append("lists.zip"), lists.Append("lists-20261219.zip")));
   std::string key;
-  ASSERT_TRUE(base::ReadFileToString(
-      base::FilePath(WELM_ADBLOCK_SIGNING_KEY_FILE), &key));
+  ASSERT_TRUE(base::ReadFileToString(base::FilePath(WELM_ADBLOCK_SIGNING_KEY_FILE), &key));
   welm::test::TestHttpServer server;
   server.ServeFilesFrom(served.GetPath());
   ASSERT_TRUE(server.Start());
-  const std::string args =
-      "--welm-adblock-list-server=" + server.GetURL("/").spec() +
-      " --welm-adblock-list-signing-key=" + key + " adblock-lists";
+  const std::string args = "--welm-adblock-list-server=" + server.GetURL("/").spec() +
+                           " --welm-adblock-list-signing-key=" + key + " adblock-lists";
 
   ShellResult first = RunShell(temp_dir_.GetPath(), args);
   EXPECT_EQ(first.exit_code, 0) << first.output;
-  EXPECT_NE(first.output.find(
-                "new lists downloaded; the service now answers from created "
-                "20261219"),
+  EXPECT_NE(first.output.find("new lists downloaded; the service now answers from created "
+                              "20261219"),
             std::string::npos)
       << first.output;
 
   const size_t requests = server.GetRequests().size();
   ShellResult second = RunShell(temp_dir_.GetPath(), args);
   EXPECT_EQ(second.exit_code, 0) << second.output;
-  EXPECT_NE(second.output.find("under 24 hours ago, so no request was sent"),
-            std::string::npos)
+  EXPECT_NE(second.output.find("under 24 hours ago, so no request was sent"), std::string::npos)
       << second.output;
   EXPECT_EQ(server.GetRequests().size(), requests);
 }

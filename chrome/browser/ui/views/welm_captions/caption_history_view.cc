@@ -161,15 +161,15 @@ WelmCaptionHistoryView::WelmCaptionHistoryView(Delegate* delegate)
       ->SetLayoutManager(std::make_unique<views::BoxLayout>(
           views::BoxLayout::Orientation::kVertical))
       ->SetCrossAxisAlignment(views::BoxLayout::CrossAxisAlignment::kStretch);
-  live_label_ =
-      contents_->AddChildView(MakeLabel(std::u16string(), true, gfx::ALIGN_LEFT,
-                                        ui::kColorLabelForegroundSecondary));
+  live_label_ = contents_->AddChildView(
+      MakeLabel(std::u16string(), true, gfx::ALIGN_LEFT,
+                ui::kColorLabelForegroundSecondary));
   live_label_->SetBorder(
       views::CreateEmptyBorder(gfx::Insets::TLBR(5, 0, 5, 0)));
   live_label_->SetVisible(false);
-  scroll_subscription_ =
-      scroll_view_->AddContentsScrolledCallback(base::BindRepeating(
-          &WelmCaptionHistoryView::OnContentsScrolled, base::Unretained(this)));
+  scroll_subscription_ = scroll_view_->AddContentsScrolledCallback(
+      base::BindRepeating(&WelmCaptionHistoryView::OnContentsScrolled,
+                          base::Unretained(this)));
 
   jump_button_ = AddChildView(std::make_unique<views::MdTextButton>(
       base::BindRepeating(&WelmCaptionHistoryView::OnJumpPressed,
@@ -334,7 +334,8 @@ void WelmCaptionHistoryView::ScrollToEnd() {
   if (views::Widget* widget = GetWidget()) {
     widget->GetRootView()->DeprecatedLayoutImmediately();
   }
-  contents_->ScrollRectToVisible(gfx::Rect(0, contents_->height() - 1, 1, 1));
+  contents_->ScrollRectToVisible(
+      gfx::Rect(0, contents_->height() - 1, 1, 1));
 }
 
 void WelmCaptionHistoryView::RemoveRow(const HistoryRow& row) {
