@@ -410,7 +410,8 @@ void FrameLoad::Start(size_t request_index) {
 }
 
 bool FrameLoad::finished() const {
-  if (reading_) {
+  // The document's end is handled in a task of its own.
+  if (!document_handled_ || reading_) {
     return false;
   }
   for (const auto& load : loads_) {
