@@ -429,7 +429,7 @@ int WriteScreenshot(views::Widget* widget,
 
 // How long the road waits, at most, for the ad-block engine before it opens
 // pages (so that their requests are checked) and for the pages to load.
-constexpr base::TimeDelta kEngineWaitLimit = base::Seconds(10);
+constexpr base::TimeDelta kEngineWaitLimit = base::Seconds(30);
 constexpr base::TimeDelta kPageWaitLimit = base::Seconds(30);
 
 void WaitForAdblockEngine(std::ostream& out) {

@@ -105,7 +105,8 @@ TEST(HtmlDocumentReaderTest, FuzzBodyHolds) {
       "<video poster=p src=v><source src=s></video><iframe src=f></iframe>",
       "<table><tr><td><a><b><i><p>x</a></b></table><template><img src=t>",
       "<svg><foreignObject><img src=in-svg></foreignObject></svg>",
-      std::string("\0<title>\xff\xfe</title>", 20),
+      std::string("\0<title>\xff\xfe</title>",
+                  sizeof("\0<title>\xff\xfe</title>") - 1),
   };
   for (const std::string& seed : seeds) {
     EXPECT_TRUE(HtmlReadingHolds(seed));
