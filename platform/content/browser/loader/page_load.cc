@@ -433,7 +433,6 @@ void FrameLoad::OnResourceDone() {
     OnDocumentLoaded();
   }
   StartQueued();
-  page_->OnProgress();
 }
 
 void FrameLoad::OnDocumentLoaded() {
@@ -493,7 +492,6 @@ void FrameLoad::OnDocumentRead(HtmlReading reading) {
   }
   RequestSubresources(reading);
   StartVideos();
-  page_->OnProgress();
 }
 
 void FrameLoad::BuildDom(const HtmlReading& reading) {
@@ -689,8 +687,6 @@ void PageLoad::OnMainDocumentRead(const std::string& title) {
     tab_->SetTitle(base::UTF8ToUTF16(title));
   }
 }
-
-void PageLoad::OnProgress() {}
 
 void PageLoad::OnRequestLeft(const GURL& url) {
   left_.push_back(url);

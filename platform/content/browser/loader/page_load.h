@@ -92,7 +92,6 @@ class PageLoad : public Page::Data {
   size_t AddRequest(PageRequest request);
   PageRequest& request(size_t index) { return requests_[index]; }
   void AddNote(std::string note) { notes_.push_back(std::move(note)); }
-  void OnProgress();
   void OnMainDocumentRead(const std::string& title);
   base::WeakPtr<PageLoad> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
   // Requests that reached the terminal factory, by URL: what went out.

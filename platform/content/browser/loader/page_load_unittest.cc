@@ -343,6 +343,12 @@ TEST_F(PageLoadTest, AFilePageLoadsItsLocalSubresources) {
   EXPECT_EQ(load.requests()[1].fate, Fate::kAllowed);
   EXPECT_EQ(load.requests()[1].bytes, 6);
   EXPECT_EQ(load.requests()[2].net_error, net::ERR_FILE_NOT_FOUND);
+
+  // The next page of the tab has no title until it names one.
+  ASSERT_TRUE(base::WriteFile(dir_.GetPath().Append("untitled.html"), "<p>"));
+  tab_->NavigatePrimaryPage(
+      GURL("file://" + dir_.GetPath().Append("untitled.html").value()));
+  EXPECT_EQ(tab_->GetTitle(), u"");
 }
 
 }  // namespace

@@ -153,6 +153,10 @@ void WebContents::LeavePrimaryPage() {
 void WebContents::CommitPrimaryPage(std::unique_ptr<Page> page,
                                     NavigationHandle* navigation) {
   primary_page_ = std::move(page);
+  // A new document has no title until it names one.
+  if (!navigation->IsServedFromBackForwardCache()) {
+    title_.clear();
+  }
   controller_.EvictCachedPages(BackForwardCache::kCacheSize);
   navigation->set_committed(true);
   for (WebContentsObserver& observer : observers_) {
