@@ -9,6 +9,7 @@
 #include "chrome/browser/speech/speech_utility_process_host.h"
 #include "chrome/renderer/chrome_content_renderer_client.h"
 #include "chrome/services/speech/speech_recognition_service_main.h"
+#include "content/browser/loader/page_load.h"
 #include "framework/welm_browser_hooks.h"
 
 namespace welm {
@@ -28,8 +29,12 @@ int RunWelmBrowser(const base::CommandLine& command_line,
   ChromeContentRendererClient renderer_client;
   content::SetBrowserClient(&browser_client);
   content::SetContentRendererClient(&renderer_client);
+  // Tabs load what they navigate to, through the browser client's factories.
+  content::DocumentPageLoader page_loader;
+  content::SetPageLoader(&page_loader);
   const int exit_code =
       chrome::RunBrowser(command_line, MakeBrowserHooks(), std::move(task));
+  content::SetPageLoader(nullptr);
   content::SetContentRendererClient(nullptr);
   content::SetBrowserClient(nullptr);
   return exit_code;

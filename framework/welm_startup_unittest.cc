@@ -54,6 +54,7 @@
 #include "components/omnibox/browser/autocomplete_controller.h"
 #include "components/omnibox/browser/autocomplete_provider.h"
 #include "components/prefs/pref_service.h"
+#include "content/browser/loader/page_load.h"
 #include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_handle.h"
@@ -224,8 +225,9 @@ std::vector<Row> Rows() {
          if (!RunUntil([service] { return service->HasEngine(); })) {
            return "the ad-block service loaded no engine";
          }
-         return service->list_updater() ? ""
-                                        : "the first load started no list updater";
+         return service->list_updater()
+                    ? ""
+                    : "the first load started no list updater";
        }},
       {"app_controller_update_framework",
        [](Profile*) -> std::string {
@@ -410,6 +412,44 @@ std::vector<Row> Rows() {
                  kDocumentSubResource,
              net::IsolationInfo::CreateForTopFrame(page), builder);
          return builder.empty() ? "subresource loads are not proxied" : "";
+       }},
+      {"page_loading_through_the_request_proxy",
+       [](Profile* profile) -> std::string {
+         welm_adblock::WelmAdblockService* service =
+             welm_adblock::WelmAdblockService::GetInstanceIfCreated();
+         if (!service ||
+             !RunUntil([service] { return service->HasEngine(); })) {
+           return "no ad-block engine to check the page's requests with";
+         }
+         base::ScopedTempDir dir;
+         const base::FilePath page = dir.CreateUniqueTempDir()
+                                         ? dir.GetPath().Append("page.html")
+                                         : base::FilePath();
+         if (!base::WriteFile(page,
+                              "<title>Fixture</title><img src=logo.svg>"
+                              "<img src='https://ads.example/pixel.gif'>")) {
+           return "cannot write the page";
+         }
+         base::WriteFile(dir.GetPath().Append("logo.svg"), "<svg/>");
+         Window window(profile, GURL("file://" + page.value()));
+         content::WebContents* const tab = window.tab(0);
+         if (!RunUntil([tab] {
+               const content::PageLoad* load =
+                   content::PageLoad::FromWebContents(tab);
+               return load && load->finished();
+             })) {
+           return "a tab loads nothing of the page it shows";
+         }
+         const auto& requests =
+             content::PageLoad::FromWebContents(tab)->requests();
+         using Fate = content::PageRequest::Fate;
+         if (requests.size() != 3 || requests[1].fate != Fate::kAllowed ||
+             requests[2].fate != Fate::kBlocked) {
+           return "the ad pixel is not blocked on the page";
+         }
+         return tab->GetTitle() == u"Fixture"
+                    ? ""
+                    : "the tab has not the page's title";
        }},
       {"websocket_interception",
        [](Profile* profile) -> std::string {

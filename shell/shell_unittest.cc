@@ -1,10 +1,13 @@
 // Runs the built welm_shell as a user would and checks what it prints and leaves on disk.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
@@ -389,6 +392,74 @@ TEST_F(ShellTest, EndlessRecordingsAreRefused) {
                 "recording read"),
             std::string::npos)
       << result.output;
+}
+
+// A page over a loopback server loads through the ad-block proxy with the
+// built-in lists: the window prints each request's fate, and the server's log
+// shows that the blocked and stubbed requests never arrived while the allowed
+// ones did.
+TEST_F(ShellTest, WindowLoadsAPageThroughTheRequestProxy) {
+  welm::test::TestHttpServer server;
+  const std::map<std::string, std::string> html = {
+      {"Content-Type", "text/html"}};
+  server.AddRoute({.path = "/page.html",
+                   .headers = html,
+                   .body = "<title>Loopback page</title><img src=/logo.png>"
+                           "<script src=/js/gpt.js></script>"
+                           "<img src=/ad-choices.png>"
+                           "<script src=/aas/r45d/vki/loader.js></script>"
+                           "<iframe src=/frame.html></iframe>"});
+  server.AddRoute({.path = "/frame.html",
+                   .headers = html,
+                   .body = "<img src=/in-frame.png>"});
+  server.AddRoute({.path = "/logo.png",
+                   .headers = {{"Content-Type", "image/png"}},
+                   .body = "png"});
+  server.AddRoute({.path = "/in-frame.png", .body = "png!"});
+  ASSERT_TRUE(server.Start());
+  const std::string page = server.GetURL("/page.html").spec();
+
+  ShellResult result = RunShell(temp_dir_.GetPath(), "window " + page);
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  for (const std::string& line : {
+           "request: document " + page + " -> allowed 200 (",
+           "request: image " + server.GetURL("/logo.png").spec() +
+               " -> allowed 200 (3 bytes)",
+           "request: script " + server.GetURL("/js/gpt.js").spec() +
+               " -> blocked by /gpt.js$script",
+           "request: image " + server.GetURL("/ad-choices.png").spec() +
+               " -> blocked by /ad-choices.png$image",
+           "request: script " +
+               server.GetURL("/aas/r45d/vki/loader.js").spec() +
+               " -> stub noopjs (",
+           "request: iframe " + server.GetURL("/frame.html").spec() +
+               " -> allowed 200 (",
+           "request: image " + server.GetURL("/in-frame.png").spec() +
+               " -> allowed 200 (4 bytes)",
+           std::string("hover card title: \"Loopback page\""),
+       }) {
+    EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n"
+                                                           << result.output;
+  }
+  std::vector<std::string> arrived;
+  for (const auto& request : server.GetRequests()) {
+    arrived.push_back(request.path);
+  }
+  std::sort(arrived.begin(), arrived.end());
+  EXPECT_EQ(arrived, (std::vector<std::string>{"/frame.html", "/in-frame.png",
+                                               "/logo.png", "/page.html"}));
+
+  // A page that cannot be fetched is a line; the window still runs.
+  ShellResult refused =
+      RunShell(temp_dir_.GetPath(), "window http://127.0.0.1:9/");
+  EXPECT_EQ(refused.exit_code, 0) << refused.output;
+  EXPECT_NE(
+      refused.output.find("request: document http://127.0.0.1:9/ -> error "
+                          "net::ERR_CONNECTION_REFUSED"),
+      std::string::npos)
+      << refused.output;
+  EXPECT_NE(refused.output.find("window closed"), std::string::npos)
+      << refused.output;
 }
 
 // The Widevine setting as the settings page reads and writes it: switching it

@@ -13,6 +13,7 @@
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/task/thread_pool.h"
 #include "base/time/time.h"
 #include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
 #include "chrome/browser/translate/chrome_translate_client.h"
@@ -34,11 +35,15 @@
 #include "chrome/browser/ui/views/toolbar/toolbar_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_box_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_history_panel.h"
+#include "chrome/browser/ui/views/welm_captions/caption_history_view.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_view.h"
 #include "chrome/browser/ui/views/welm_ombrevan/ombrevan_offer_bubble_view.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab.h"
 #include "chrome/browser/ui/welm_switch_to_open_tab_shell_command.h"
+#include "chrome/browser/welm_adblock/adblock_shell_command.h"
+#include "chrome/browser/welm_adblock/welm_adblock_request_proxy.h"
+#include "chrome/browser/welm_adblock/welm_adblock_service.h"
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
@@ -51,10 +56,13 @@
 #include "components/translate/core/browser/translate_script.h"
 #include "components/url_formatter/url_formatter.h"
 #include "components/welm_captions/captions_engine_road.h"
+#include "content/browser/loader/page_load.h"
 #include "content/public/browser/browser_url_handler.h"
+#include "content/public/browser/page_loader.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/test_utils.h"
+#include "net/base/net_errors.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/rect.h"
@@ -252,7 +260,9 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
   TabStripModel* const tabs = browser->tab_strip_model();
   out << "tabs:\n";
   for (int i = 0; i < tabs->count(); ++i) {
+    const std::u16string& title = tabs->GetWebContentsAt(i)->GetTitle();
     out << "  [" << i << "] " << ShownTabUrl(tabs->GetWebContentsAt(i))
+        << (title.empty() ? "" : " \"" + base::UTF16ToUTF8(title) + "\"")
         << (i == tabs->active_index() ? " (active)" : "") << "\n";
   }
   out << "omnibox: \""
@@ -263,6 +273,11 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
         << base::UTF16ToUTF8(
                TabHoverCardBubbleView::GetUrlText(active->GetVisibleURL()))
         << "\"\n";
+    if (!active->GetTitle().empty()) {
+      out << "hover card title: \""
+          << base::UTF16ToUTF8(TabHoverCardBubbleView::GetTitleText(active))
+          << "\"\n";
+    }
   }
 
   ToastController* const toasts = browser->GetFeatures().toast_controller();
@@ -572,6 +587,10 @@ void OpenHistory(BrowserView* browser_view, std::ostream& out) {
   const welm_captions::CaptionHistoryPanel* const panel =
       captions ? captions->history_panel() : nullptr;
   PrintWidget("history panel", panel ? panel->widget() : nullptr, out);
+  if (panel && panel->view()) {
+    out << "history header: \""
+        << base::UTF16ToUTF8(panel->view()->title_text()) << "\"\n";
+  }
 }
 
 // Paints the window, with the floating windows over it, into `path`.
@@ -588,6 +607,174 @@ int WriteScreenshot(views::Widget* widget,
   out << "screenshot: " << path.value() << " (" << canvas->size().ToString()
       << ")\n";
   return 0;
+}
+
+// Page loading
+// -----------------------------------------------------------------------------
+
+// How long the road waits, at most, for the ad-block engine before it opens
+// pages (so that their requests are checked) and for the pages to load.
+constexpr base::TimeDelta kEngineWaitLimit = base::Seconds(30);
+constexpr base::TimeDelta kPageWaitLimit = base::Seconds(30);
+
+void WaitForAdblockEngine(std::ostream& out) {
+  // The browser's start-up made the service; without page loading nothing
+  // would be checked.
+  welm_adblock::WelmAdblockService* const service =
+      welm_adblock::WelmAdblockService::GetInstanceIfCreated();
+  if (!service || !content::GetPageLoader()) {
+    return;
+  }
+  RunUntil([service] { return service->HasEngine(); }, kEngineWaitLimit);
+  if (!service->HasEngine()) {
+    out << "ad blocking: no engine yet; pages load unchecked\n";
+  }
+}
+
+std::vector<content::PageLoad*> PageLoads(TabStripModel* tabs) {
+  std::vector<content::PageLoad*> loads;
+  for (int i = 0; i < tabs->count(); ++i) {
+    loads.push_back(
+        content::PageLoad::FromWebContents(tabs->GetWebContentsAt(i)));
+  }
+  return loads;
+}
+
+void WaitForPages(TabStripModel* tabs) {
+  RunUntil(
+      [tabs] {
+        for (const content::PageLoad* load : PageLoads(tabs)) {
+          if (load && !load->finished()) {
+            return false;
+          }
+        }
+        return true;
+      },
+      kPageWaitLimit);
+}
+
+// The filters that decided the blocked and stubbed requests, as an engine of
+// the built-in lists that keeps its filters' texts names them (the browser's
+// own engine keeps none). Compiling blocks: off the UI thread.
+std::vector<welm_adblock::DecidingFilter> DecidingFilters(
+    const std::vector<const content::PageRequest*>& requests,
+    const std::vector<url::Origin>& initiators) {
+  std::vector<welm_adblock::RequestToExplain> asked;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    asked.push_back(
+        {requests[i]->url, initiators[i],
+         welm_adblock::RequestTypeForResourceType(requests[i]->resource_type)});
+  }
+  std::optional<std::vector<welm_adblock::DecidingFilter>> filters;
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()},
+      base::BindOnce(&welm_adblock::DecidingFilters, std::move(asked)),
+      base::BindOnce(
+          [](std::optional<std::vector<welm_adblock::DecidingFilter>>* out,
+             std::vector<welm_adblock::DecidingFilter> result) {
+            *out = std::move(result);
+          },
+          &filters));
+  RunUntil([&filters] { return filters.has_value(); }, kPageWaitLimit);
+  return filters.value_or(
+      std::vector<welm_adblock::DecidingFilter>(requests.size()));
+}
+
+// One line per request of each tab's page: what became of it.
+void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
+  const std::vector<content::PageLoad*> loads = PageLoads(tabs);
+  std::vector<const content::PageRequest*> decided;
+  std::vector<url::Origin> initiators;
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (!loads[i]) {
+      continue;
+    }
+    const url::Origin page =
+        url::Origin::Create(loads[i]->requests().front().url);
+    for (const content::PageRequest& request : loads[i]->requests()) {
+      if (request.fate == content::PageRequest::Fate::kBlocked ||
+          request.fate == content::PageRequest::Fate::kStub) {
+        decided.push_back(&request);
+        initiators.push_back(page);
+      }
+    }
+  }
+  const std::vector<welm_adblock::DecidingFilter> filters =
+      decided.empty() ? std::vector<welm_adblock::DecidingFilter>()
+                      : DecidingFilters(decided, initiators);
+  for (int i = 0; i < tabs->count(); ++i) {
+    const content::PageLoad* const load = loads[i];
+    if (!load) {
+      continue;
+    }
+    content::WebContents* const tab = tabs->GetWebContentsAt(i);
+    out << "page of tab " << i << ": \"" << base::UTF16ToUTF8(tab->GetTitle())
+        << "\"" << (load->finished() ? "" : " (still loading)") << "\n";
+    for (const content::PageRequest& request : load->requests()) {
+      out << "request: " << request.destination << " "
+          << request.url.possibly_invalid_spec() << " -> ";
+      const auto found = std::find(decided.begin(), decided.end(), &request);
+      const welm_adblock::DecidingFilter filter =
+          found == decided.end() ? welm_adblock::DecidingFilter()
+                                 : filters[found - decided.begin()];
+      switch (request.fate) {
+        case content::PageRequest::Fate::kPending:
+          out << "still loading";
+          break;
+        case content::PageRequest::Fate::kAllowed:
+          out << "allowed " << request.status << " (" << request.bytes
+              << " bytes)";
+          break;
+        case content::PageRequest::Fate::kBlocked:
+          out << "blocked by "
+              << (filter.filter.empty() ? "a filter outside the built-in lists"
+                                        : filter.filter);
+          break;
+        case content::PageRequest::Fate::kStub:
+          out << "stub "
+              << (filter.redirect_resource.empty() ? "response"
+                                                   : filter.redirect_resource)
+              << " (" << request.bytes << " bytes)";
+          break;
+        case content::PageRequest::Fate::kFailed:
+          out << "error " << net::ErrorToString(request.net_error);
+          break;
+      }
+      out << "\n";
+    }
+    for (const std::string& note : load->notes()) {
+      out << "page note: " << note << "\n";
+    }
+  }
+}
+
+// Where the active tab's playing videos are, and the captions button's anchor.
+void PrintVideoAnchor(BrowserView* browser_view, std::ostream& out) {
+  content::WebContents* const active =
+      browser_view->browser()->tab_strip_model()->GetActiveWebContents();
+  const welm_captions::CallCaptionsTabHelper* const tab =
+      active ? welm_captions::CallCaptionsTabHelper::FromWebContents(active)
+             : nullptr;
+  if (!tab) {
+    return;
+  }
+  const welm_captions::CaptionPillController* const captions =
+      browser_view->caption_pill_controller();
+  const views::Widget* const button =
+      captions ? captions->button_widget() : nullptr;
+  for (const auto& player : tab->media_table().players()) {
+    if (!player.video_rect) {
+      continue;
+    }
+    out << "video: " << player.video_rect->ToString()
+        << " in the page; captions button ";
+    if (button && button->IsVisible()) {
+      out << "anchored at " << button->GetWindowBoundsInScreen().ToString();
+    } else {
+      out << "not shown";
+    }
+    out << "\n";
+  }
 }
 
 }  // namespace
@@ -631,9 +818,11 @@ int RunWindowRoad(const std::vector<std::string>& args,
   Browser* const browser = browser_view->browser();
   out << "window: " << widget->GetWindowBoundsInScreen().ToString() << "\n";
 
+  WaitForAdblockEngine(out);
   for (const GURL& url : urls) {
     OpenUrl(browser, url, out);
   }
+  WaitForPages(browser->tab_strip_model());
   MediaStreamCaptureIndicator* const capture =
       MediaStreamCaptureIndicator::GetInstance();
   content::WebContents* const call_tab =
@@ -670,7 +859,9 @@ int RunWindowRoad(const std::vector<std::string>& args,
   if (options.history) {
     OpenHistory(browser_view, out);
   }
+  PrintPageRequests(browser->tab_strip_model(), out);
   PrintWindow(browser_view, out);
+  PrintVideoAnchor(browser_view, out);
   int result = 0;
   if (!options.screenshot.empty()) {
     result = WriteScreenshot(widget, options.screenshot, out, err);

@@ -1,6 +1,7 @@
 #include "chrome/browser/welm_adblock/adblock_shell_command.h"
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -73,6 +74,9 @@ class Engines {
     }
     return base_.get();
   }
+
+  // The bundle read, or null when there is none that parses.
+  const FilterListBundle* bundle() { return Bundle(); }
 
   // An engine of `filters` alone, with the bundle's resources; null, with
   // `error` set, for a filter that holds a line break.
@@ -360,6 +364,49 @@ int RunAdblockCommand(const base::CommandLine& command_line,
 
 int RunAdblockCommand(const base::CommandLine& command_line) {
   return RunAdblockCommand(command_line, std::cout, std::cerr);
+}
+
+std::vector<DecidingFilter> DecidingFilters(
+    std::vector<RequestToExplain> requests) {
+  std::ostringstream errors;
+  Engines engines(base::FilePath(), {}, errors);
+  const adblock::Engine* const engine = engines.Base();
+  // The engine names a redirect by its data URL; the bundle's resources say
+  // whose it is.
+  std::map<std::string, std::string> resource_names;
+  if (const FilterListBundle* bundle = engines.bundle()) {
+    std::optional<base::Value> resources = base::JSONReader::Read(
+        bundle->resources, base::JSON_PARSE_RFC, /*max_depth=*/8);
+    if (resources && resources->is_list()) {
+      for (const base::Value& resource : resources->GetList()) {
+        const base::Value::Dict* dict = resource.GetIfDict();
+        const std::string* name = dict ? dict->FindString("name") : nullptr;
+        const std::string* mime =
+            dict ? dict->FindStringByDottedPath("kind.mime") : nullptr;
+        const std::string* content =
+            dict ? dict->FindString("content") : nullptr;
+        if (name && mime && content) {
+          resource_names["data:" + *mime + ";base64," + *content] = *name;
+        }
+      }
+    }
+  }
+  std::vector<DecidingFilter> decided;
+  for (const RequestToExplain& request : requests) {
+    DecidingFilter& out = decided.emplace_back();
+    if (!engine) {
+      continue;
+    }
+    const adblock::EngineMatch match = MatchRequest(
+        *engine, request.url, request.initiator, request.request_type, kMethod);
+    out.filter = match.filter;
+    if (match.redirect.has_value) {
+      const auto it = resource_names.find(match.redirect.value);
+      out.redirect_resource =
+          it == resource_names.end() ? "a redirect resource" : it->second;
+    }
+  }
+  return decided;
 }
 
 }  // namespace welm_adblock

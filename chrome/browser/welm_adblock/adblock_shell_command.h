@@ -10,7 +10,12 @@
 
 #include <ostream>
 
+#include <string>
+#include <vector>
+
 #include "base/command_line.h"
+#include "url/gurl.h"
+#include "url/origin.h"
 
 namespace welm_adblock {
 
@@ -26,6 +31,24 @@ int RunAdblockCommand(const base::CommandLine& command_line,
 
 // The same on standard output and standard error.
 int RunAdblockCommand(const base::CommandLine& command_line);
+
+// A request whose deciding filter is asked for.
+struct RequestToExplain {
+  GURL url;
+  url::Origin initiator;
+  std::string request_type;
+};
+
+struct DecidingFilter {
+  // As "check" names it; empty when none matches or there is no bundle.
+  std::string filter;
+  // The name of the bundle's resource the request is answered with, if any.
+  std::string redirect_resource;
+};
+
+// For each request, what of the built-in bundle decides it.
+std::vector<DecidingFilter> DecidingFilters(
+    std::vector<RequestToExplain> requests);
 
 }  // namespace welm_adblock
 

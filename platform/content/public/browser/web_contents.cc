@@ -7,6 +7,7 @@
 #include "base/no_destructor.h"
 #include "content/public/browser/back_forward_cache.h"
 #include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/page_loader.h"
 #include "content/public/browser/web_contents_observer.h"
 
 namespace content {
@@ -152,6 +153,10 @@ void WebContents::LeavePrimaryPage() {
 void WebContents::CommitPrimaryPage(std::unique_ptr<Page> page,
                                     NavigationHandle* navigation) {
   primary_page_ = std::move(page);
+  // A new document has no title until it names one.
+  if (!navigation->IsServedFromBackForwardCache()) {
+    title_.clear();
+  }
   controller_.EvictCachedPages(BackForwardCache::kCacheSize);
   navigation->set_committed(true);
   for (WebContentsObserver& observer : observers_) {
@@ -162,6 +167,13 @@ void WebContents::CommitPrimaryPage(std::unique_ptr<Page> page,
   }
   for (WebContentsObserver& observer : observers_) {
     observer.DidStopLoading();
+  }
+  // A page back from the cache keeps what it loaded.
+  PageLoader* const loader = GetPageLoader();
+  const GURL& url = navigation->GetURL();
+  if (loader && !navigation->IsServedFromBackForwardCache() &&
+      (url.SchemeIsHTTPOrHTTPS() || url.SchemeIsFile())) {
+    loader->LoadPrimaryPage(this);
   }
 }
 

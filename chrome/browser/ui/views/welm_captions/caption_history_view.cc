@@ -189,6 +189,10 @@ void WelmCaptionHistoryView::SetTitle(const std::u16string& tab_title) {
       l10n_util::GetStringFUTF16(IDS_WELM_CAPTION_HISTORY_TITLE, tab_title));
 }
 
+std::u16string WelmCaptionHistoryView::title_text() const {
+  return title_label_->GetText();
+}
+
 void WelmCaptionHistoryView::UpdateFromHistory(const CaptionHistory& history) {
   const auto& entries = history.entries();
 

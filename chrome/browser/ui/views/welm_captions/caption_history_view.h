@@ -57,6 +57,8 @@ class WelmCaptionHistoryView : public views::View {
   views::Label* notice_label() { return notice_label_; }
 
   // Read by tests.
+  // The header: "Captions — " and the tab's title.
+  std::u16string title_text() const;
   views::Label* title_label_for_testing() { return title_label_; }
   views::Label* trimmed_label_for_testing() { return trimmed_label_; }
   views::Label* live_label_for_testing() { return live_label_; }

@@ -5,7 +5,7 @@
 namespace blink {
 
 HTMLVideoElement::HTMLVideoElement(Document& document)
-    : HTMLMediaElement(document) {}
+    : HTMLMediaElement(document, "video") {}
 
 HTMLVideoElement::~HTMLVideoElement() {
   // Welm addition.

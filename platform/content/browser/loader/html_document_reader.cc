@@ -1,0 +1,318 @@
+#include "content/browser/loader/html_document_reader.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "base/strings/string_util.h"
+
+namespace content {
+namespace {
+
+// The platform's resource types of the requests a document makes.
+constexpr int kSubFrame = 1;
+constexpr int kStylesheet = 2;
+constexpr int kScript = 3;
+constexpr int kImage = 4;
+constexpr int kFont = 5;
+constexpr int kSubResource = 6;
+constexpr int kMedia = 8;
+constexpr int kFavicon = 12;
+constexpr int kXhr = 13;
+
+struct GumboOutputDeleter {
+  void operator()(GumboOutput* output) const {
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
+};
+
+bool IsAsciiSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+std::string CollapseWhitespace(std::string_view text) {
+  std::string out;
+  bool space = false;
+  for (char c : text) {
+    if (IsAsciiSpace(c)) {
+      space = !out.empty();
+      continue;
+    }
+    if (space) {
+      out += ' ';
+      space = false;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string TagName(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_UNKNOWN) {
+    return gumbo_normalized_tagname(element.tag);
+  }
+  GumboStringPiece piece = element.original_tag;
+  gumbo_tag_from_original_text(&piece);
+  return base::ToLowerASCII(std::string_view(piece.data, piece.length));
+}
+
+const char* Attribute(const GumboElement& element, const char* name) {
+  const GumboAttribute* attribute =
+      gumbo_get_attribute(&element.attributes, name);
+  return attribute ? attribute->value : nullptr;
+}
+
+std::string Trimmed(const char* value) {
+  return std::string(
+      base::TrimWhitespaceASCII(value ? value : "", base::TRIM_ALL));
+}
+
+// Whether the space-separated `rel` list holds `token` (ASCII case-blind).
+bool RelHas(const char* rel, std::string_view token) {
+  std::string_view rest = rel ? rel : "";
+  while (!rest.empty()) {
+    size_t start = 0;
+    while (start < rest.size() && IsAsciiSpace(rest[start])) {
+      ++start;
+    }
+    size_t end = start;
+    while (end < rest.size() && !IsAsciiSpace(rest[end])) {
+      ++end;
+    }
+    if (end > start && base::EqualsCaseInsensitiveASCII(
+                           rest.substr(start, end - start), token)) {
+      return true;
+    }
+    rest = rest.substr(end);
+  }
+  return false;
+}
+
+// The destination and resource type of a preload, from its "as".
+std::pair<std::string, int> PreloadDestination(const char* as) {
+  const std::string value = base::ToLowerASCII(Trimmed(as));
+  if (value == "script")
+    return {"script", kScript};
+  if (value == "style")
+    return {"style", kStylesheet};
+  if (value == "image")
+    return {"image", kImage};
+  if (value == "font")
+    return {"font", kFont};
+  if (value == "fetch")
+    return {"empty", kXhr};
+  if (value == "audio" || value == "video" || value == "track") {
+    return {value, kMedia};
+  }
+  return {"empty", kSubResource};
+}
+
+enum class Media { kNone, kVideo, kAudio, kPicture };
+
+class Reader {
+ public:
+  explicit Reader(HtmlReading& reading) : reading_(reading) {}
+
+  void Walk(const GumboNode* root) {
+    struct Item {
+      const GumboNode* node;
+      int parent;
+      size_t depth;
+      // The enclosing media or picture element, for <source>.
+      Media media;
+    };
+    std::vector<Item> stack;
+    const GumboVector& top = root->v.document.children;
+    for (unsigned i = top.length; i > 0; --i) {
+      stack.push_back({static_cast<const GumboNode*>(top.data[i - 1]), -1, 1,
+                       Media::kNone});
+    }
+    while (!stack.empty()) {
+      const Item item = stack.back();
+      stack.pop_back();
+      if (item.node->type != GUMBO_NODE_ELEMENT) {
+        continue;
+      }
+      const GumboElement& element = item.node->v.element;
+      ++reading_.elements_parsed;
+      // The platform's parser places what nests too deep at the deepest
+      // level it keeps.
+      int parent = item.parent;
+      size_t depth = item.depth;
+      if (depth > kMaxDomDepth) {
+        reading_.depth_capped = true;
+        depth = kMaxDomDepth;
+        parent = parent >= 0 ? reading_.elements[parent].parent : -1;
+      }
+      size_t index = reading_.elements.size();
+      const bool kept = index < kMaxDomElements;
+      if (kept) {
+        HtmlElement kept_element;
+        kept_element.tag = TagName(element);
+        kept_element.parent = parent;
+        for (unsigned i = 0; i < element.attributes.length; ++i) {
+          const auto* attribute =
+              static_cast<const GumboAttribute*>(element.attributes.data[i]);
+          kept_element.attributes.emplace_back(attribute->name,
+                                               attribute->value);
+        }
+        reading_.elements.push_back(std::move(kept_element));
+      } else {
+        index = kMaxDomElements + reading_.elements_parsed;
+      }
+      if (element.tag_namespace != GUMBO_NAMESPACE_HTML) {
+        continue;
+      }
+      NoteTitle(item.node);
+      NoteSubresources(element, index, item.media);
+      // A template's content is inert: nothing in it loads.
+      if (element.tag == GUMBO_TAG_TEMPLATE) {
+        continue;
+      }
+      Media media = item.media;
+      if (element.tag == GUMBO_TAG_VIDEO) {
+        media = Media::kVideo;
+      } else if (element.tag == GUMBO_TAG_AUDIO) {
+        media = Media::kAudio;
+      } else if (kept ? reading_.elements[index].tag == "picture"
+                      : TagName(element) == "picture") {
+        // The parser of this version knows no <picture>.
+        media = Media::kPicture;
+      }
+      const int child_parent = kept ? static_cast<int>(index) : parent;
+      for (unsigned i = element.children.length; i > 0; --i) {
+        stack.push_back(
+            {static_cast<const GumboNode*>(element.children.data[i - 1]),
+             child_parent, depth + 1, media});
+      }
+    }
+  }
+
+ private:
+  void NoteTitle(const GumboNode* node) {
+    const GumboElement& element = node->v.element;
+    if (element.tag != GUMBO_TAG_TITLE || seen_title_) {
+      return;
+    }
+    seen_title_ = true;
+    std::string text;
+    for (unsigned i = 0; i < element.children.length; ++i) {
+      const auto* child =
+          static_cast<const GumboNode*>(element.children.data[i]);
+      if (child->type == GUMBO_NODE_TEXT ||
+          child->type == GUMBO_NODE_WHITESPACE) {
+        text += child->v.text.text;
+      }
+    }
+    reading_.title = CollapseWhitespace(text);
+  }
+
+  void Add(std::string url,
+           std::string destination,
+           int resource_type,
+           size_t element) {
+    if (url.empty()) {
+      return;
+    }
+    ++reading_.subresources_named;
+    if (reading_.subresources.size() < kMaxSubresourcesPerDocument) {
+      reading_.subresources.push_back(
+          {std::move(url), std::move(destination), resource_type, element});
+    }
+  }
+
+  void NoteSubresources(const GumboElement& element,
+                        size_t index,
+                        Media media) {
+    switch (element.tag) {
+      case GUMBO_TAG_IMG: {
+        std::string src = Trimmed(Attribute(element, "src"));
+        if (src.empty()) {
+          src = FirstSrcsetCandidate(Trimmed(Attribute(element, "srcset")));
+        }
+        Add(std::move(src), "image", kImage, index);
+        break;
+      }
+      case GUMBO_TAG_SCRIPT:
+        Add(Trimmed(Attribute(element, "src")), "script", kScript, index);
+        break;
+      case GUMBO_TAG_LINK: {
+        const char* rel = Attribute(element, "rel");
+        std::string href = Trimmed(Attribute(element, "href"));
+        if (RelHas(rel, "stylesheet")) {
+          Add(std::move(href), "style", kStylesheet, index);
+        } else if (RelHas(rel, "icon")) {
+          Add(std::move(href), "image", kFavicon, index);
+        } else if (RelHas(rel, "preload")) {
+          auto [destination, type] =
+              PreloadDestination(Attribute(element, "as"));
+          Add(std::move(href), std::move(destination), type, index);
+        }
+        break;
+      }
+      case GUMBO_TAG_VIDEO:
+      case GUMBO_TAG_AUDIO: {
+        const std::string kind =
+            element.tag == GUMBO_TAG_VIDEO ? "video" : "audio";
+        if (element.tag == GUMBO_TAG_VIDEO) {
+          Add(Trimmed(Attribute(element, "poster")), "image", kImage, index);
+        }
+        Add(Trimmed(Attribute(element, "src")), kind, kMedia, index);
+        break;
+      }
+      case GUMBO_TAG_SOURCE:
+        if (media == Media::kVideo || media == Media::kAudio) {
+          Add(Trimmed(Attribute(element, "src")),
+              media == Media::kVideo ? "video" : "audio", kMedia, index);
+        } else if (media == Media::kPicture) {
+          Add(FirstSrcsetCandidate(Trimmed(Attribute(element, "srcset"))),
+              "image", kImage, index);
+        }
+        break;
+      case GUMBO_TAG_IFRAME:
+        Add(Trimmed(Attribute(element, "src")), "iframe", kSubFrame, index);
+        break;
+      default:
+        break;
+    }
+  }
+
+  HtmlReading& reading_;
+  bool seen_title_ = false;
+};
+
+}  // namespace
+
+std::string FirstSrcsetCandidate(std::string_view srcset) {
+  size_t start = 0;
+  while (start < srcset.size() &&
+         (IsAsciiSpace(srcset[start]) || srcset[start] == ',')) {
+    ++start;
+  }
+  size_t end = start;
+  while (end < srcset.size() && !IsAsciiSpace(srcset[end])) {
+    ++end;
+  }
+  std::string_view url = srcset.substr(start, end - start);
+  while (!url.empty() && url.back() == ',') {
+    url.remove_suffix(1);
+  }
+  return std::string(url);
+}
+
+HtmlReading ReadHtmlDocument(std::string_view html) {
+  HtmlReading reading;
+  GumboOptions options = kGumboDefaultOptions;
+  // Each recorded error copies the stack of open elements: deep nesting would
+  // take memory by the square of its depth.
+  options.max_errors = 0;
+  const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
+      gumbo_parse_with_options(&options, html.data(), html.size()));
+  if (output && output->document) {
+    Reader(reading).Walk(output->document);
+  }
+  return reading;
+}
+
+}  // namespace content

@@ -1,0 +1,61 @@
+// The stand-in's reading of a fetched HTML document, for its page loading:
+// Debian's libgumbo (an HTML5 parser) parses the text; what the stand-in DOM
+// and the loader need of the tree comes back as plain data, so that parsing
+// may run on any sequence. Deeper nesting than the DOM keeps and more
+// subresources than a page may load are cut here, and said so.
+#ifndef CONTENT_BROWSER_LOADER_HTML_DOCUMENT_READER_H_
+#define CONTENT_BROWSER_LOADER_HTML_DOCUMENT_READER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace content {
+
+// Elements nested deeper than this are placed at this depth, as the
+// platform's parser does.
+inline constexpr size_t kMaxDomDepth = 512;
+// Elements past this many are parsed but not kept in the stand-in DOM.
+inline constexpr size_t kMaxDomElements = 50'000;
+// Subresources (iframes included) one document may request.
+inline constexpr size_t kMaxSubresourcesPerDocument = 256;
+
+// One element of the document, in document order.
+struct HtmlElement {
+  std::string tag;  // lower case; the source's spelling for unknown tags
+  std::vector<std::pair<std::string, std::string>> attributes;
+  // Index of the parent in the elements; -1 for a child of the document.
+  int parent = -1;
+};
+
+// A URL the document names, as written, with the platform's request
+// destination and resource type of its request.
+struct HtmlSubresource {
+  std::string url;
+  std::string destination;  // "image", "script", "style", "iframe", ...
+  int resource_type = 0;
+  size_t element = 0;  // index in the elements; may be past the kept ones
+};
+
+struct HtmlReading {
+  // The first <title>'s text, white space collapsed; empty without one.
+  std::string title;
+  std::vector<HtmlElement> elements;
+  // At most kMaxSubresourcesPerDocument, in document order.
+  std::vector<HtmlSubresource> subresources;
+  // How many the document names in all.
+  size_t subresources_named = 0;
+  size_t elements_parsed = 0;
+  bool depth_capped = false;
+};
+
+HtmlReading ReadHtmlDocument(std::string_view html);
+
+// The URL of a srcset's first candidate; empty when there is none.
+std::string FirstSrcsetCandidate(std::string_view srcset);
+
+}  // namespace content
+
+#endif  // CONTENT_BROWSER_LOADER_HTML_DOCUMENT_READER_H_
