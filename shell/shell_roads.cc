@@ -48,11 +48,12 @@ const std::vector<std::string> kXlitDemo = {"--lang=hi", "namaste", "bharat"};
 const std::vector<std::string> kOmniboxDemo = {"--accept-languages=en-US,hi", "namaste"};
 const std::vector<std::string> kSettingsDemo = {};
 // The call is the demo's page in the build tree, captioned from the demo's recording; the news
-// page's host does not exist.
+// page's host does not exist, and a link to it from another tab switches to its tab with the
+// toast.
 const std::vector<std::string> kWindowDemo = {
     "--history", "--screenshot=" WELM_DEMO_WINDOW_PNG, "--page-language=hi",
     "--recording=" WELM_DEMO_CAPTIONS_WAV, "file://" WELM_DEMO_PAGE, "https://news.example/",
-    "file://" WELM_DEMO_PAGE};
+    "https://meet.example/standup", "https://news.example/"};
 const std::vector<std::string> kTabsDemo = {"--open-anyway", "https://example.com/a",
                                             "https://example.com/b#part"};
 
