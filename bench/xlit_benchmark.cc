@@ -54,6 +54,16 @@ const XlitEngine& Engine() {
   return *engine;
 }
 
+// What the loaded model keeps between calls against the binary16 bytes of its
+// tensors in the file.
+void AddMemoryCounters(benchmark::State& state, const XlitModel& model) {
+  state.counters["held_MB"] = static_cast<double>(model.held_bytes()) / 1e6;
+  state.counters["tensor_MB"] = static_cast<double>(model.tensor_bytes()) / 1e6;
+  state.counters["held_per_tensor_byte"] =
+      static_cast<double>(model.held_bytes()) /
+      static_cast<double>(model.tensor_bytes());
+}
+
 void RunPerWord(benchmark::State& state, const GenerateFunction& generate) {
   const XlitModel& model = Engine().model();
   size_t words = 0, candidates = 0, symbols = 0, i = 0;
@@ -72,6 +82,7 @@ void RunPerWord(benchmark::State& state, const GenerateFunction& generate) {
       static_cast<double>(candidates) / static_cast<double>(words);
   state.counters["best_length"] =
       static_cast<double>(symbols) / static_cast<double>(words);
+  AddMemoryCounters(state, model);
 }
 
 // The same work with every matrix routine timed; blas_share is their time
@@ -148,6 +159,7 @@ void BM_ShippedModelPerWord(benchmark::State& state) {
       static_cast<double>(candidates) / static_cast<double>(words);
   state.counters["best_length"] =
       static_cast<double>(symbols) / static_cast<double>(words);
+  AddMemoryCounters(state, model);
 }
 BENCHMARK(BM_ShippedModelPerWord)->Unit(benchmark::kMillisecond);
 

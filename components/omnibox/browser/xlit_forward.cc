@@ -190,6 +190,16 @@ XlitWorkspace::XlitWorkspace(const XlitModel& model) : d_(model.d()) {
 
 XlitWorkspace::~XlitWorkspace() = default;
 
+size_t XlitWorkspace::bytes() const {
+  size_t total = 0;
+  for (const std::vector<float>* buffer :
+       {&x_, &h_, &q_, &k_, &v_, &a_, &y_, &ffn_, &states_, &cross_keys_,
+        &cross_values_, &self_keys_, &self_values_, &reorder_rows_}) {
+    total += buffer->capacity() * sizeof(float);
+  }
+  return total;
+}
+
 void RunXlitEncoder(const XlitModel& model,
                     std::span<const int32_t> source,
                     XlitWorkspace& ws) {

@@ -62,6 +62,8 @@ class XlitWorkspace {
     return std::span<const float>(states_.data(), length_ * d_);
   }
   size_t source_length() const { return length_; }
+  // Bytes of the buffers.
+  size_t bytes() const;
 
  private:
   friend void RunXlitEncoder(const XlitModel& model,

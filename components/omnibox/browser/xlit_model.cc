@@ -366,6 +366,21 @@ std::span<const uint16_t> XlitModel::half_weights(const XlitView& view) const {
   return std::span<const uint16_t>(half_store_.data() + view.start, view.count);
 }
 
+size_t XlitModel::tensor_bytes() const {
+  return weight_store_.size() * sizeof(uint16_t);
+}
+
+size_t XlitModel::held_bytes() const {
+  size_t total = weight_store_.capacity() * sizeof(float) +
+                 half_store_.capacity() * sizeof(uint16_t) +
+                 position_table_.capacity() * sizeof(float) +
+                 target_symbols_.capacity() * sizeof(std::u16string);
+  for (const std::u16string& symbol : target_symbols_) {
+    total += symbol.capacity() * sizeof(char16_t);
+  }
+  return total + workspace_->bytes();
+}
+
 std::span<const float> XlitModel::position_row(size_t row) const {
   CHECK(row < kPositionRows);
   return std::span<const float>(position_table_.data() + row * d_, d_);

@@ -141,6 +141,12 @@ class XlitModel {
   // Row `row` (d floats) of the sinusoidal position table.
   std::span<const float> position_row(size_t row) const;
 
+  // The binary16 bytes of the required tensors in the file, and the bytes of
+  // the arrays the loaded model keeps between calls (weights, position table,
+  // target symbols, buffers), for the memory figures of the benchmark.
+  size_t tensor_bytes() const;
+  size_t held_bytes() const;
+
  private:
   class Builder;
 
