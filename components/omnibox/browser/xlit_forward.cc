@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr size_t kTypicalDecoderSteps = 32;
+
 // The first rows × width floats of a workspace buffer.
 std::span<float> Rows(std::vector<float>& buffer, size_t rows, size_t width) {
   CHECK_LE(rows * width, buffer.size());
@@ -61,15 +63,16 @@ void Embed(const XlitModel& model,
            bool same_position,
            std::span<float> x) {
   const size_t d = model.d();
-  std::span<const float> embedding = model.weights(embedding_view);
+  std::span<const uint16_t> embedding = model.half_weights(embedding_view);
+  CHECK_EQ(embedding.size(), vocab * d);
   for (size_t t = 0; t < tokens.size(); ++t) {
     CHECK_GE(tokens[t], 0);
     CHECK_LT(static_cast<size_t>(tokens[t]), vocab);
-    const float* e = embedding.data() + static_cast<size_t>(tokens[t]) * d;
+    const uint16_t* e = embedding.data() + static_cast<size_t>(tokens[t]) * d;
     std::span<const float> position =
         model.position_row(first_position_row + (same_position ? 0 : t));
     for (size_t j = 0; j < d; ++j) {
-      x[t * d + j] = model.embed_scale() * e[j] + position[j];
+      x[t * d + j] = model.embed_scale() * XlitHalfToFloat(e[j]) + position[j];
     }
   }
 }
@@ -115,13 +118,12 @@ void ApplyLinear(const XlitModel& model,
                  std::span<float> out) {
   CHECK_EQ(in.size(), rows * linear.in);
   CHECK_EQ(out.size(), rows * linear.out);
-  std::span<const float> weight = model.weights(linear.weight);
+  std::span<const uint16_t> weight = model.half_weights(linear.weight);
   std::span<const float> bias = model.weights(linear.bias);
   CHECK_EQ(weight.size(), linear.out * linear.in);
   CHECK_EQ(bias.size(), linear.out);
   XlitSkinnyProduct(rows, linear.out, linear.in, in.data(), weight.data(),
-                    model.half_weights(linear.weight).data(), bias.data(),
-                    out.data());
+                    bias.data(), out.data());
 }
 
 void AttendHeads(const XlitModel& model,
@@ -163,42 +165,20 @@ float XlitGelu(float x) {
   return x * 0.5f * (erff(x * 0.70710677f) + 1.0f);
 }
 
-XlitWorkspace::XlitWorkspace(const XlitModel& model) : d_(model.d()) {
-  const size_t d = model.d();
-  const size_t rows = std::max(kXlitMaxSourceLength, kXlitMaxLiveHypotheses);
-  size_t ffn = 1;
+XlitWorkspace::XlitWorkspace(const XlitModel& model)
+    : d_(model.d()),
+      ffn_width_(1),
+      self_keys_(model.decoder_layers().size()),
+      self_values_(model.decoder_layers().size()) {
   for (const XlitEncoderLayer& layer : model.encoder_layers()) {
-    ffn = std::max(ffn, layer.fc1.out);
+    ffn_width_ = std::max(ffn_width_, layer.fc1.out);
   }
   for (const XlitDecoderLayer& layer : model.decoder_layers()) {
-    ffn = std::max(ffn, layer.fc1.out);
+    ffn_width_ = std::max(ffn_width_, layer.fc1.out);
   }
-  for (std::vector<float>* buffer :
-       {&x_, &h_, &q_, &k_, &v_, &a_, &y_, &states_}) {
-    buffer->assign(rows * d, 0.0f);
-  }
-  ffn_.assign(rows * ffn, 0.0f);
-  const size_t layers = model.decoder_layers().size();
-  cross_keys_.assign(layers * kXlitMaxSourceLength * d, 0.0f);
-  cross_values_.assign(layers * kXlitMaxSourceLength * d, 0.0f);
-  self_keys_.assign(layers * kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d,
-                    0.0f);
-  self_values_.assign(
-      layers * kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d, 0.0f);
-  reorder_rows_.assign(kXlitMaxLiveHypotheses * d, 0.0f);
 }
 
 XlitWorkspace::~XlitWorkspace() = default;
-
-size_t XlitWorkspace::bytes() const {
-  size_t total = 0;
-  for (const std::vector<float>* buffer :
-       {&x_, &h_, &q_, &k_, &v_, &a_, &y_, &ffn_, &states_, &cross_keys_,
-        &cross_values_, &self_keys_, &self_values_, &reorder_rows_}) {
-    total += buffer->capacity() * sizeof(float);
-  }
-  return total;
-}
 
 void RunXlitEncoder(const XlitModel& model,
                     std::span<const int32_t> source,
@@ -208,6 +188,26 @@ void RunXlitEncoder(const XlitModel& model,
   CHECK_EQ(ws.d_, d);
   CHECK_GE(length, 1u);
   CHECK_LE(length, kXlitMaxSourceLength);
+  const size_t rows = std::max(length, kXlitMaxLiveHypotheses);
+  for (std::vector<float>* buffer :
+       {&ws.x_, &ws.h_, &ws.q_, &ws.k_, &ws.v_, &ws.a_, &ws.y_}) {
+    buffer->assign(rows * d, 0.0f);
+  }
+  ws.ffn_.assign(rows * ws.ffn_width_, 0.0f);
+  ws.states_.assign(length * d, 0.0f);
+  const size_t layers = model.decoder_layers().size();
+  ws.cross_keys_.assign(layers * length * d, 0.0f);
+  ws.cross_values_.assign(layers * length * d, 0.0f);
+  ws.reorder_rows_.assign(kXlitMaxLiveHypotheses * d, 0.0f);
+  // Room for the steps of most words, so the caches seldom move while they
+  // grow.
+  const size_t reserved = kTypicalDecoderSteps * kXlitMaxLiveHypotheses * d;
+  for (size_t l = 0; l < layers; ++l) {
+    for (std::vector<float>* cache : {&ws.self_keys_[l], &ws.self_values_[l]}) {
+      cache->clear();
+      cache->reserve(reserved);
+    }
+  }
 
   std::span<float> embedded = Rows(ws.h_, length, d);
   Embed(model, model.encoder_embed_tokens(), model.source_vocab_size(), source,
@@ -240,8 +240,8 @@ void RunXlitEncoder(const XlitModel& model,
   ws.length_ = length;
   std::span<float> states = Rows(ws.states_, length, d);
   ApplyLayerNorm(model, model.encoder_layer_norm(), x, length, states);
-  const size_t block = kXlitMaxSourceLength * d;
-  for (size_t l = 0; l < model.decoder_layers().size(); ++l) {
+  const size_t block = length * d;
+  for (size_t l = 0; l < layers; ++l) {
     const XlitDecoderLayer& layer = model.decoder_layers()[l];
     ApplyLinear(
         model, layer.encoder_k_proj, states, length,
@@ -284,12 +284,14 @@ void XlitDecoder::Step(std::span<const int32_t> last_tokens,
   std::span<float> q = Rows(ws.q_, rows, d);
   std::span<float> a = Rows(ws.a_, rows, d);
   std::span<float> y = Rows(ws.y_, rows, d);
-  const size_t cache_block = kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d;
-  const size_t cross_block = kXlitMaxSourceLength * d;
+  const size_t cross_block = ws.length_ * d;
+  const size_t cache_size = n * rows * d;
   for (size_t l = 0; l < model_.decoder_layers().size(); ++l) {
     const XlitDecoderLayer& layer = model_.decoder_layers()[l];
-    float* keys = ws.self_keys_.data() + l * cache_block;
-    float* values = ws.self_values_.data() + l * cache_block;
+    ws.self_keys_[l].resize(cache_size);
+    ws.self_values_[l].resize(cache_size);
+    float* keys = ws.self_keys_[l].data();
+    float* values = ws.self_values_[l].data();
     ApplyLayerNorm(model_, layer.self_attn_layer_norm, x, rows, h);
     ApplyLinear(model_, layer.q_proj, h, rows, q);
     Scale(q, model_.attention_scale());
@@ -323,11 +325,10 @@ void XlitDecoder::Step(std::span<const int32_t> last_tokens,
 
   // Same size at every step of a word, so the caller's buffer is reused.
   log_probs->resize(rows * vocab);
-  std::span<const float> projection =
-      model_.weights(model_.output_projection());
+  std::span<const uint16_t> projection =
+      model_.half_weights(model_.output_projection());
   CHECK_EQ(projection.size(), vocab * d);
   XlitSkinnyProduct(rows, vocab, d, h.data(), projection.data(),
-                    model_.half_weights(model_.output_projection()).data(),
                     /*bias=*/nullptr, log_probs->data());
   for (size_t b = 0; b < rows; ++b) {
     float* row = log_probs->data() + b * vocab;
@@ -352,10 +353,13 @@ void XlitDecoder::Reorder(std::span<const size_t> parents) {
   for (size_t parent : parents) {
     CHECK_LT(parent, live_);
   }
-  const size_t cache_block = kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d;
+  const size_t cache_size = steps_ * std::max(live_, parents.size()) * d;
   for (size_t l = 0; l < model_.decoder_layers().size(); ++l) {
-    ReorderCache(workspace_.self_keys_.data() + l * cache_block, parents);
-    ReorderCache(workspace_.self_values_.data() + l * cache_block, parents);
+    for (std::vector<float>* cache :
+         {&workspace_.self_keys_[l], &workspace_.self_values_[l]}) {
+      cache->resize(std::max(cache->size(), cache_size));
+      ReorderCache(cache->data(), parents);
+    }
   }
   live_ = parents.size();
 }

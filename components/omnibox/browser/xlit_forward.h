@@ -46,10 +46,9 @@ inline constexpr size_t kXlitMaxSourceLength = XlitModel::kMaxWordLength + 2;
 inline constexpr size_t kXlitMaxLiveHypotheses = 4;
 inline constexpr size_t kXlitMaxDecoderSteps = 201;
 
-// The buffers of one word's forward pass, sized once from the model's
-// dimensions for the longest source, the widest beam and the longest decoder
-// run, so that the encoder and the decoder steps allocate nothing. One word at
-// a time uses a workspace; XlitModel::Generate keeps one per model.
+// The buffers of one word's forward pass, sized by RunXlitEncoder for its
+// source and grown by the decoder's steps; one word at a time uses a
+// workspace, and XlitModel::Generate makes one per call.
 class XlitWorkspace {
  public:
   explicit XlitWorkspace(const XlitModel& model);
@@ -62,8 +61,6 @@ class XlitWorkspace {
     return std::span<const float>(states_.data(), length_ * d_);
   }
   size_t source_length() const { return length_; }
-  // Bytes of the buffers.
-  size_t bytes() const;
 
  private:
   friend void RunXlitEncoder(const XlitModel& model,
@@ -72,16 +69,17 @@ class XlitWorkspace {
   friend class XlitDecoder;
 
   size_t d_;
+  // The widest feed-forward layer.
+  size_t ffn_width_;
   size_t length_ = 0;
-  // Rows of the running pass: up to kXlitMaxSourceLength rows of d floats
-  // (`ffn_` of the wider feed-forward layer).
+  // Rows of the running pass: max(length, kXlitMaxLiveHypotheses) rows of d
+  // floats (`ffn_` of the widest feed-forward layer).
   std::vector<float> x_, h_, q_, k_, v_, a_, y_, ffn_;
   std::vector<float> states_;
-  // Per decoder layer, kXlitMaxSourceLength × d floats each.
+  // Per decoder layer, length × d floats each.
   std::vector<float> cross_keys_, cross_values_;
-  // Per decoder layer, kXlitMaxDecoderSteps × kXlitMaxLiveHypotheses × d floats
-  // each.
-  std::vector<float> self_keys_, self_values_;
+  // Per decoder layer, the steps so far × live hypotheses × d floats each.
+  std::vector<std::vector<float>> self_keys_, self_values_;
   // One step's rows of one cache while it is reordered.
   std::vector<float> reorder_rows_;
 };

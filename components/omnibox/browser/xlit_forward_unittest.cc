@@ -91,13 +91,14 @@ TEST_F(XlitBuildingBlocksTest, LinearIsInputTimesWeightTransposedPlusBias) {
   }
   std::vector<float> out(2 * fc1.out);
   ApplyLinear(*model_, fc1, in, 2, out);
-  std::span<const float> w = model_->weights(fc1.weight);
+  std::span<const uint16_t> w = model_->half_weights(fc1.weight);
   std::span<const float> b = model_->weights(fc1.bias);
   for (size_t r = 0; r < 2; ++r) {
     for (size_t o = 0; o < fc1.out; ++o) {
       double expected = b[o];
       for (size_t i = 0; i < fc1.in; ++i) {
-        expected += static_cast<double>(in[r * fc1.in + i]) * w[o * fc1.in + i];
+        expected += static_cast<double>(in[r * fc1.in + i]) *
+                    XlitHalfToFloat(w[o * fc1.in + i]);
       }
       EXPECT_NEAR(out[r * fc1.out + o], expected, 1e-5);
     }
