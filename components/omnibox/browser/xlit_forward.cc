@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "base/check.h"
 #include "components/omnibox/browser/xlit_blas.h"
 
 namespace {
-
-constexpr size_t kTypicalDecoderSteps = 32;
 
 // The first rows × width floats of a workspace buffer.
 std::span<float> Rows(std::vector<float>& buffer, size_t rows, size_t width) {
@@ -165,11 +165,13 @@ float XlitGelu(float x) {
   return x * 0.5f * (erff(x * 0.70710677f) + 1.0f);
 }
 
-XlitWorkspace::XlitWorkspace(const XlitModel& model)
+XlitWorkspace::XlitWorkspace(const XlitModel& model, size_t first_cache_steps)
     : d_(model.d()),
       ffn_width_(1),
-      self_keys_(model.decoder_layers().size()),
-      self_values_(model.decoder_layers().size()) {
+      layers_(model.decoder_layers().size()),
+      first_cache_steps_(first_cache_steps) {
+  CHECK_GE(first_cache_steps_, 1u);
+  CHECK_LE(first_cache_steps_, kXlitMaxDecoderSteps);
   for (const XlitEncoderLayer& layer : model.encoder_layers()) {
     ffn_width_ = std::max(ffn_width_, layer.fc1.out);
   }
@@ -179,6 +181,13 @@ XlitWorkspace::XlitWorkspace(const XlitModel& model)
 }
 
 XlitWorkspace::~XlitWorkspace() = default;
+
+float* XlitWorkspace::SelfCache(size_t layer, size_t kind) const {
+  CHECK_LT(layer, layers_);
+  CHECK_LT(kind, 2u);
+  return self_cache_.get() +
+         (layer * 2 + kind) * cache_steps_ * kXlitMaxLiveHypotheses * d_;
+}
 
 void RunXlitEncoder(const XlitModel& model,
                     std::span<const int32_t> source,
@@ -199,15 +208,9 @@ void RunXlitEncoder(const XlitModel& model,
   ws.cross_keys_.assign(layers * length * d, 0.0f);
   ws.cross_values_.assign(layers * length * d, 0.0f);
   ws.reorder_rows_.assign(kXlitMaxLiveHypotheses * d, 0.0f);
-  // Room for the steps of most words, so the caches seldom move while they
-  // grow.
-  const size_t reserved = kTypicalDecoderSteps * kXlitMaxLiveHypotheses * d;
-  for (size_t l = 0; l < layers; ++l) {
-    for (std::vector<float>* cache : {&ws.self_keys_[l], &ws.self_values_[l]}) {
-      cache->clear();
-      cache->reserve(reserved);
-    }
-  }
+  ws.cache_steps_ = ws.first_cache_steps_;
+  ws.self_cache_ = std::make_unique_for_overwrite<float[]>(
+      layers * 2 * ws.cache_steps_ * kXlitMaxLiveHypotheses * d);
 
   std::span<float> embedded = Rows(ws.h_, length, d);
   Embed(model, model.encoder_embed_tokens(), model.source_vocab_size(), source,
@@ -285,13 +288,11 @@ void XlitDecoder::Step(std::span<const int32_t> last_tokens,
   std::span<float> a = Rows(ws.a_, rows, d);
   std::span<float> y = Rows(ws.y_, rows, d);
   const size_t cross_block = ws.length_ * d;
-  const size_t cache_size = n * rows * d;
+  ReserveSteps(n);
   for (size_t l = 0; l < model_.decoder_layers().size(); ++l) {
     const XlitDecoderLayer& layer = model_.decoder_layers()[l];
-    ws.self_keys_[l].resize(cache_size);
-    ws.self_values_[l].resize(cache_size);
-    float* keys = ws.self_keys_[l].data();
-    float* values = ws.self_values_[l].data();
+    float* keys = ws.SelfCache(l, 0);
+    float* values = ws.SelfCache(l, 1);
     ApplyLayerNorm(model_, layer.self_attn_layer_norm, x, rows, h);
     ApplyLinear(model_, layer.q_proj, h, rows, q);
     Scale(q, model_.attention_scale());
@@ -347,21 +348,37 @@ void XlitDecoder::Step(std::span<const int32_t> last_tokens,
 }
 
 void XlitDecoder::Reorder(std::span<const size_t> parents) {
-  const size_t d = model_.d();
   CHECK_GE(parents.size(), 1u);
   CHECK_LE(parents.size(), kXlitMaxLiveHypotheses);
   for (size_t parent : parents) {
     CHECK_LT(parent, live_);
   }
-  const size_t cache_size = steps_ * std::max(live_, parents.size()) * d;
   for (size_t l = 0; l < model_.decoder_layers().size(); ++l) {
-    for (std::vector<float>* cache :
-         {&workspace_.self_keys_[l], &workspace_.self_values_[l]}) {
-      cache->resize(std::max(cache->size(), cache_size));
-      ReorderCache(cache->data(), parents);
+    for (size_t kind = 0; kind < 2; ++kind) {
+      ReorderCache(workspace_.SelfCache(l, kind), parents);
     }
   }
   live_ = parents.size();
+}
+
+void XlitDecoder::ReserveSteps(size_t steps) {
+  XlitWorkspace& ws = workspace_;
+  CHECK_LE(steps, kXlitMaxDecoderSteps);
+  if (steps <= ws.cache_steps_) {
+    return;
+  }
+  const size_t d = model_.d();
+  const size_t new_steps =
+      std::min(std::max(steps, 2 * ws.cache_steps_), kXlitMaxDecoderSteps);
+  auto cache = std::make_unique_for_overwrite<float[]>(
+      ws.layers_ * 2 * new_steps * kXlitMaxLiveHypotheses * d);
+  const size_t used = steps_ * live_ * d;
+  for (size_t block = 0; block < ws.layers_ * 2; ++block) {
+    std::memcpy(cache.get() + block * new_steps * kXlitMaxLiveHypotheses * d,
+                ws.SelfCache(block / 2, block % 2), used * sizeof(float));
+  }
+  ws.self_cache_ = std::move(cache);
+  ws.cache_steps_ = new_steps;
 }
 
 void XlitDecoder::ReorderCache(float* cache, std::span<const size_t> parents) {

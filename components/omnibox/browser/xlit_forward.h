@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -45,13 +46,17 @@ float XlitGelu(float x);
 inline constexpr size_t kXlitMaxSourceLength = XlitModel::kMaxWordLength + 2;
 inline constexpr size_t kXlitMaxLiveHypotheses = 4;
 inline constexpr size_t kXlitMaxDecoderSteps = 201;
+// The decoder steps the self-attention caches of a word have room for at
+// first, enough for most words; longer runs move them to a larger block.
+inline constexpr size_t kXlitTypicalDecoderSteps = 32;
 
 // The buffers of one word's forward pass, sized by RunXlitEncoder for its
 // source and grown by the decoder's steps; one word at a time uses a
 // workspace, and XlitModel::Generate makes one per call.
 class XlitWorkspace {
  public:
-  explicit XlitWorkspace(const XlitModel& model);
+  explicit XlitWorkspace(const XlitModel& model,
+                         size_t first_cache_steps = kXlitTypicalDecoderSteps);
   XlitWorkspace(const XlitWorkspace&) = delete;
   XlitWorkspace& operator=(const XlitWorkspace&) = delete;
   ~XlitWorkspace();
@@ -71,6 +76,8 @@ class XlitWorkspace {
   size_t d_;
   // The widest feed-forward layer.
   size_t ffn_width_;
+  size_t layers_;
+  size_t first_cache_steps_;
   size_t length_ = 0;
   // Rows of the running pass: max(length, kXlitMaxLiveHypotheses) rows of d
   // floats (`ffn_` of the widest feed-forward layer).
@@ -78,8 +85,15 @@ class XlitWorkspace {
   std::vector<float> states_;
   // Per decoder layer, length × d floats each.
   std::vector<float> cross_keys_, cross_values_;
-  // Per decoder layer, the steps so far × live hypotheses × d floats each.
-  std::vector<std::vector<float>> self_keys_, self_values_;
+  // The self-attention keys (kind 0) and values (kind 1) of every decoder
+  // layer in one block: `cache_steps_` × kXlitMaxLiveHypotheses × d floats for
+  // each layer and kind. One allocation per word, of a size that repeats from
+  // word to word, lets the allocator reuse its memory instead of returning it
+  // to the system and faulting it in again. Rows are written before they are
+  // read, so the block is not zeroed.
+  std::unique_ptr<float[]> self_cache_;
+  size_t cache_steps_ = 0;
+  float* SelfCache(size_t layer, size_t kind) const;
   // One step's rows of one cache while it is reordered.
   std::vector<float> reorder_rows_;
 };
@@ -113,6 +127,8 @@ class XlitDecoder {
   size_t steps() const { return steps_; }
 
  private:
+  // Makes room in the self-attention caches for `steps` steps.
+  void ReserveSteps(size_t steps);
   // Rebuilds one layer's cache in place for the new live set.
   void ReorderCache(float* cache, std::span<const size_t> parents);
 

@@ -134,6 +134,45 @@ TEST_F(XlitBuildingBlocksTest, StridedAttentionReadsOnlyItsOwnRows) {
   }
 }
 
+// A long run whose live set grows, shrinks and changes parents gives the same
+// log-probabilities whether the self-attention caches start with room for one
+// step and move to larger blocks as the run goes on, or have room for every
+// step from the start.
+TEST_F(XlitBuildingBlocksTest, GrowingCachesKeepEveryStep) {
+  const std::vector<int32_t> source = {4, 5, 6, 2};
+  const size_t vocab = model_->target_vocab_size();
+  XlitWorkspace growing_workspace(*model_, /*first_cache_steps=*/1);
+  XlitWorkspace roomy_workspace(*model_, kXlitMaxDecoderSteps);
+  RunXlitEncoder(*model_, source, growing_workspace);
+  RunXlitEncoder(*model_, source, roomy_workspace);
+  XlitDecoder growing(*model_, growing_workspace);
+  XlitDecoder roomy(*model_, roomy_workspace);
+  std::vector<float> growing_probs, roomy_probs;
+  size_t live = 1;
+  for (size_t step = 0; step < kXlitMaxDecoderSteps; ++step) {
+    std::vector<size_t> parents;
+    if (step == 1) {
+      parents = {0, 0, 0, 0};
+    } else if (step == 40) {
+      parents = {3, 1, 2};
+    } else if (step == 70) {
+      parents = {2, 0, 0, 1};
+    }
+    if (!parents.empty()) {
+      growing.Reorder(parents);
+      roomy.Reorder(parents);
+      live = parents.size();
+    }
+    std::vector<int32_t> tokens(live);
+    for (size_t b = 0; b < live; ++b) {
+      tokens[b] = static_cast<int32_t>(4 + (step * 7 + b * 3) % (vocab - 4));
+    }
+    growing.Step(tokens, &growing_probs);
+    roomy.Step(tokens, &roomy_probs);
+    ASSERT_EQ(growing_probs, roomy_probs) << "step " << step;
+  }
+}
+
 TEST(XlitGeluTest, ExactErfForm) {
   EXPECT_EQ(XlitGelu(0.0f), 0.0f);
   EXPECT_EQ(XlitGelu(20.0f), 20.0f);
