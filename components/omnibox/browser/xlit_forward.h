@@ -52,7 +52,8 @@ inline constexpr size_t kXlitTypicalDecoderSteps = 32;
 
 // The buffers of one word's forward pass, sized by RunXlitEncoder for its
 // source and grown by the decoder's steps; one word at a time uses a
-// workspace, and XlitModel::Generate makes one per call.
+// workspace, and XlitModel::Generate makes one per call. The caches start with
+// room for `first_cache_steps` steps.
 class XlitWorkspace {
  public:
   explicit XlitWorkspace(const XlitModel& model,
