@@ -166,9 +166,9 @@ BENCHMARK(BM_ShippedModelPerWord)->Unit(benchmark::kMillisecond);
 
 // The projections of one decoder step of the real-size model (every decoder
 // layer's six d × d products, fc1 and fc2, and the output projection) for a
-// given number of live hypotheses, under each library.
-// The libraries read the weights as floats (the benchmark's own copy), the
-// skinny product as the model holds them.
+// given number of live hypotheses, under each library. The libraries read the
+// weights as floats (the benchmark's own copy), the skinny product as the
+// model holds them.
 struct Projection {
   const float* weight;
   const uint16_t* weight_half;
