@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "base/check.h"
 #include "components/omnibox/browser/xlit_beam_search.h"
@@ -136,7 +138,8 @@ void ApplyLinear(const XlitModel& model,
                  std::span<float> out) {
   CHECK_EQ(in.size(), rows * linear.in);
   CHECK_EQ(out.size(), rows * linear.out);
-  std::span<const float> weight = model.weights(linear.weight);
+  std::span<const float> weight =
+      xlit_baseline::FloatMatrix(model, linear.weight);
   std::span<const float> bias = model.weights(linear.bias);
   CHECK_EQ(weight.size(), linear.out * linear.in);
   CHECK_EQ(bias.size(), linear.out);
@@ -191,7 +194,7 @@ EncoderOutput RunEncoder(const XlitModel& model,
   CHECK_GE(length, 1u);
   CHECK_LE(length + 2, XlitModel::kPositionRows);
   std::span<const float> embedding =
-      model.weights(model.encoder_embed_tokens());
+      xlit_baseline::FloatMatrix(model, model.encoder_embed_tokens());
 
   std::vector<float> x = Zeros(length, d);
   for (size_t t = 0; t < length; ++t) {
@@ -261,7 +264,7 @@ void Decoder::Step(std::span<const int32_t> last_tokens,
   CHECK_LE(steps_ + 2, XlitModel::kPositionRows - 1);
   live_ = rows;
   std::span<const float> embedding =
-      model_.weights(model_.decoder_embed_tokens());
+      xlit_baseline::FloatMatrix(model_, model_.decoder_embed_tokens());
   std::span<const float> position = model_.position_row(steps_ + 2);
 
   std::vector<float> x = Zeros(rows, d);
@@ -319,7 +322,7 @@ void Decoder::Step(std::span<const int32_t> last_tokens,
 
   log_probs->assign(rows * vocab, 0.0f);
   std::span<const float> projection =
-      model_.weights(model_.output_projection());
+      xlit_baseline::FloatMatrix(model_, model_.output_projection());
   XlitSgemm(/*transpose_b=*/true, rows, vocab, d, 1.0f, h.data(), d,
             projection.data(), d, 0.0f, log_probs->data(), vocab);
   for (size_t b = 0; b < rows; ++b) {
@@ -377,6 +380,22 @@ class DecoderStepSource : public XlitStepSource {
 }  // namespace
 
 namespace xlit_baseline {
+
+std::span<const float> FloatMatrix(const XlitModel& model,
+                                   const XlitView& view) {
+  static std::mutex lock;
+  static std::map<const XlitModel*, std::vector<float>> copies;
+  std::lock_guard<std::mutex> hold(lock);
+  std::vector<float>& copy = copies[&model];
+  if (copy.empty()) {
+    copy.reserve(model.half_store().size());
+    for (uint16_t half : model.half_store()) {
+      copy.push_back(XlitHalfToFloat(half));
+    }
+  }
+  std::span<const uint16_t> halves = model.half_weights(view);
+  return std::span<const float>(copy.data() + view.start, halves.size());
+}
 
 std::vector<XlitCandidate> Generate(const XlitModel& model,
                                     std::string_view word,

@@ -4,6 +4,7 @@
 #ifndef BENCH_XLIT_BASELINE_H_
 #define BENCH_XLIT_BASELINE_H_
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace xlit_baseline {
 std::vector<XlitCandidate> Generate(const XlitModel& model,
                                     std::string_view word,
                                     std::string_view language_key);
+
+// A matrix of the model as floats, which the path of before read: converted
+// once per model into a copy the benchmark keeps.
+std::span<const float> FloatMatrix(const XlitModel& model,
+                                   const XlitView& view);
 
 }  // namespace xlit_baseline
 

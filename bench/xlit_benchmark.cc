@@ -1,8 +1,9 @@
 // Per-word latency of XlitModel::Generate with a model of the real size (random
 // weights from the fixture generator), on one thread: today's path against the
 // path of before (bench/xlit_baseline.cc), the share of each spent in the
-// matrix routines, and the projections of one decoder step under OpenBLAS,
-// BLIS (Debian's, when installed) and the skinny product.
+// matrix routines, the projections of one decoder step under OpenBLAS, BLIS
+// (Debian's, when installed) and the skinny product, and the bytes the loaded
+// model holds against its tensor bytes in the file.
 
 #include <cblas.h>
 #include <dlfcn.h>
@@ -54,6 +55,16 @@ const XlitEngine& Engine() {
   return *engine;
 }
 
+// What the loaded model keeps between calls against the binary16 bytes of its
+// tensors in the file.
+void AddMemoryCounters(benchmark::State& state, const XlitModel& model) {
+  state.counters["held_MB"] = static_cast<double>(model.held_bytes()) / 1e6;
+  state.counters["tensor_MB"] = static_cast<double>(model.tensor_bytes()) / 1e6;
+  state.counters["held_per_tensor_byte"] =
+      static_cast<double>(model.held_bytes()) /
+      static_cast<double>(model.tensor_bytes());
+}
+
 void RunPerWord(benchmark::State& state, const GenerateFunction& generate) {
   const XlitModel& model = Engine().model();
   size_t words = 0, candidates = 0, symbols = 0, i = 0;
@@ -72,6 +83,7 @@ void RunPerWord(benchmark::State& state, const GenerateFunction& generate) {
       static_cast<double>(candidates) / static_cast<double>(words);
   state.counters["best_length"] =
       static_cast<double>(symbols) / static_cast<double>(words);
+  AddMemoryCounters(state, model);
 }
 
 // The same work with every matrix routine timed; blas_share is their time
@@ -148,12 +160,15 @@ void BM_ShippedModelPerWord(benchmark::State& state) {
       static_cast<double>(candidates) / static_cast<double>(words);
   state.counters["best_length"] =
       static_cast<double>(symbols) / static_cast<double>(words);
+  AddMemoryCounters(state, model);
 }
 BENCHMARK(BM_ShippedModelPerWord)->Unit(benchmark::kMillisecond);
 
 // The projections of one decoder step of the real-size model (every decoder
 // layer's six d × d products, fc1 and fc2, and the output projection) for a
-// given number of live hypotheses, under each library.
+// given number of live hypotheses, under each library. The libraries read the
+// weights as floats (the benchmark's own copy), the skinny product as the
+// model holds them.
 struct Projection {
   const float* weight;
   const uint16_t* weight_half;
@@ -166,10 +181,10 @@ std::vector<Projection> DecoderStepProjections() {
   const XlitModel& model = Engine().model();
   std::vector<Projection> projections;
   auto add = [&](const XlitLinear& linear) {
-    projections.push_back({model.weights(linear.weight).data(),
-                           model.half_weights(linear.weight).data(),
-                           model.weights(linear.bias).data(), linear.out,
-                           linear.in});
+    projections.push_back(
+        {xlit_baseline::FloatMatrix(model, linear.weight).data(),
+         model.half_weights(linear.weight).data(),
+         model.weights(linear.bias).data(), linear.out, linear.in});
   };
   for (const XlitDecoderLayer& layer : model.decoder_layers()) {
     for (const XlitLinear* linear :
@@ -179,9 +194,10 @@ std::vector<Projection> DecoderStepProjections() {
       add(*linear);
     }
   }
-  projections.push_back({model.weights(model.output_projection()).data(),
-                         model.half_weights(model.output_projection()).data(),
-                         nullptr, model.target_vocab_size(), model.d()});
+  projections.push_back(
+      {xlit_baseline::FloatMatrix(model, model.output_projection()).data(),
+       model.half_weights(model.output_projection()).data(), nullptr,
+       model.target_vocab_size(), model.d()});
   return projections;
 }
 
@@ -252,14 +268,7 @@ void BlisProduct(const Projection& p, size_t rows, const float* x, float* y) {
 }
 
 void SkinnyProduct(const Projection& p, size_t rows, const float* x, float* y) {
-  XlitSkinnyProduct(rows, p.out, p.in, x, p.weight, p.weight_half, p.bias, y);
-}
-
-void SkinnyProductFloat(const Projection& p,
-                        size_t rows,
-                        const float* x,
-                        float* y) {
-  XlitSkinnyProduct(rows, p.out, p.in, x, p.weight, nullptr, p.bias, y);
+  XlitSkinnyProduct(rows, p.out, p.in, x, p.weight_half, p.bias, y);
 }
 
 struct Library {
@@ -269,8 +278,7 @@ struct Library {
 
 const Library kLibraries[] = {{"OpenBLAS", OpenBlasProduct},
                               {"BLIS", BlisProduct},
-                              {"Skinny", SkinnyProduct},
-                              {"SkinnyFloat", SkinnyProductFloat}};
+                              {"Skinny", SkinnyProduct}};
 const size_t kRowCounts[] = {1, 4};
 
 std::string StepProductsName(const char* library, size_t rows) {
@@ -339,7 +347,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> ratios = {
       {"BM_GeneratePerWord", "BM_BaselinePerWord"}};
   for (size_t rows : kRowCounts) {
-    for (const char* library : {"BLIS", "Skinny", "SkinnyFloat"}) {
+    for (const char* library : {"BLIS", "Skinny"}) {
       ratios.emplace_back(StepProductsName(library, rows),
                           StepProductsName("OpenBLAS", rows));
     }

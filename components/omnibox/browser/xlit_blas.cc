@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "components/omnibox/browser/xlit_model.h"
+
 #if defined(__x86_64__)
 #include <cpuid.h>
 #include <immintrin.h>
@@ -47,16 +49,16 @@ void SkinnyProductPortable(size_t rows,
                            size_t out,
                            size_t in,
                            const float* x,
-                           const float* w,
+                           const uint16_t* w,
                            const float* bias,
                            float* y) {
   for (size_t r = 0; r < rows; ++r) {
     for (size_t o = 0; o < out; ++o) {
-      const float* weights = w + o * in;
+      const uint16_t* weights = w + o * in;
       const float* inputs = x + r * in;
       float sum = 0.0f;
       for (size_t k = 0; k < in; ++k) {
-        sum += inputs[k] * weights[k];
+        sum += inputs[k] * XlitHalfToFloat(weights[k]);
       }
       y[r * out + o] = (bias ? bias[o] : 0.0f) + sum;
     }
@@ -81,6 +83,9 @@ XLIT_TARGET inline Vec Load(const float* p) {
 }
 XLIT_TARGET inline Vec LoadHalf(const uint16_t* p) {
   return _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+XLIT_TARGET inline float HalfToFloat(uint16_t half) {
+  return _cvtsh_ss(half);
 }
 XLIT_TARGET inline Vec MultiplyAdd(Vec a, Vec b, Vec c) {
   return _mm256_fmadd_ps(a, b, c);
@@ -123,6 +128,9 @@ XLIT_TARGET inline Vec Load(const float* p) {
 XLIT_TARGET inline Vec LoadHalf(const uint16_t* p) {
   return _mm512_cvtph_ps(
       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+XLIT_TARGET inline float HalfToFloat(uint16_t half) {
+  return _cvtsh_ss(half);
 }
 XLIT_TARGET inline Vec MultiplyAdd(Vec a, Vec b, Vec c) {
   return _mm512_fmadd_ps(a, b, c);
@@ -171,17 +179,16 @@ void XlitSkinnyProductWithKernel(XlitSkinnyKernel kernel,
                                  size_t out,
                                  size_t in,
                                  const float* x,
-                                 const float* w,
-                                 const uint16_t* w_half,
+                                 const uint16_t* w,
                                  const float* bias,
                                  float* y) {
   switch (kernel) {
 #if defined(__x86_64__)
     case XlitSkinnyKernel::kAvx512:
-      avx512::Product(rows, out, in, x, w, w_half, bias, y);
+      avx512::SkinnyProduct(rows, out, in, x, w, bias, y);
       return;
     case XlitSkinnyKernel::kAvx2:
-      avx2::Product(rows, out, in, x, w, w_half, bias, y);
+      avx2::SkinnyProduct(rows, out, in, x, w, bias, y);
       return;
 #endif
     default:
@@ -194,8 +201,7 @@ void XlitSkinnyProduct(size_t rows,
                        size_t out,
                        size_t in,
                        const float* x,
-                       const float* w,
-                       const uint16_t* w_half,
+                       const uint16_t* w,
                        const float* bias,
                        float* y) {
   ScopedBlasTimer timer;
@@ -208,7 +214,7 @@ void XlitSkinnyProduct(size_t rows,
     }
     return XlitSkinnyKernel::kPortable;
   }();
-  XlitSkinnyProductWithKernel(kernel, rows, out, in, x, w, w_half, bias, y);
+  XlitSkinnyProductWithKernel(kernel, rows, out, in, x, w, bias, y);
 }
 
 void XlitSgemm(bool transpose_b,

@@ -35,18 +35,16 @@ void XlitSgemv(bool transpose_a,
                float* y);
 
 // y = bias + x * wᵀ for `rows` rows of x (rows × in) and a row-major weight w
-// (out × in); `bias` (out floats) may be null for zero. Reads w where it lies:
-// every output is a dot product over one contiguous weight row, so a product
-// of a few rows never copies or repacks the matrix; up to eight rows share one
-// pass over w. `w_half`, when not null, holds the same weights as binary16
-// bits (each converts exactly to its float in w) and is read instead of w
-// where the processor converts halves, halving the memory traffic.
+// (out × in) of binary16 bits, each converted exactly to a float; `bias` (out
+// floats) may be null for zero. Reads w where it lies: every output is a dot
+// product over one contiguous weight row, so a product of a few rows never
+// copies or repacks the matrix; up to eight rows share one pass over w, whose
+// halves take half the memory traffic of floats.
 void XlitSkinnyProduct(size_t rows,
                        size_t out,
                        size_t in,
                        const float* x,
-                       const float* w,
-                       const uint16_t* w_half,
+                       const uint16_t* w,
                        const float* bias,
                        float* y);
 
@@ -60,8 +58,7 @@ void XlitSkinnyProductWithKernel(XlitSkinnyKernel kernel,
                                  size_t out,
                                  size_t in,
                                  const float* x,
-                                 const float* w,
-                                 const uint16_t* w_half,
+                                 const uint16_t* w,
                                  const float* bias,
                                  float* y);
 

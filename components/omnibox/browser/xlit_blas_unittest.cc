@@ -29,8 +29,7 @@ uint16_t HalfBits(float value) {
 // Every kernel the processor runs, over shapes whose rows, outputs and inputs
 // leave remainders in every blocking of the kernels (rows past one pass of
 // eight, outputs not a multiple of the tile, inputs not a multiple of the
-// vector), with and without the binary16 copy and the bias, against a product
-// in double precision.
+// vector), with and without the bias, against a product in double precision.
 TEST(XlitSkinnyProductTest, MatchesTheProductForEveryShapeAndKernel) {
   struct Shape {
     size_t rows, out, in;
@@ -61,29 +60,25 @@ TEST(XlitSkinnyProductTest, MatchesTheProductForEveryShapeAndKernel) {
       for (float& value : bias) {
         value = static_cast<float>(eighths(random)) / 8;
       }
-      for (bool with_half : {false, true}) {
-        for (bool with_bias : {false, true}) {
-          SCOPED_TRACE(testing::Message()
-                       << "kernel " << static_cast<int>(kernel) << " rows "
-                       << shape.rows << " out " << shape.out << " in "
-                       << shape.in << " half " << with_half << " bias "
-                       << with_bias);
-          std::vector<float> y(shape.rows * shape.out, -1.0f);
-          XlitSkinnyProductWithKernel(
-              kernel, shape.rows, shape.out, shape.in, x.data(), w.data(),
-              with_half ? w_half.data() : nullptr,
-              with_bias ? bias.data() : nullptr, y.data());
-          for (size_t r = 0; r < shape.rows; ++r) {
-            for (size_t o = 0; o < shape.out; ++o) {
-              double expected = with_bias ? bias[o] : 0.0;
-              for (size_t k = 0; k < shape.in; ++k) {
-                expected += static_cast<double>(x[r * shape.in + k]) *
-                            w[o * shape.in + k];
-              }
-              // Sums of products of eighths are exact in floats here.
-              ASSERT_EQ(y[r * shape.out + o], expected)
-                  << "row " << r << " output " << o;
+      for (bool with_bias : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << "kernel " << static_cast<int>(kernel) << " rows "
+                     << shape.rows << " out " << shape.out << " in " << shape.in
+                     << " bias " << with_bias);
+        std::vector<float> y(shape.rows * shape.out, -1.0f);
+        XlitSkinnyProductWithKernel(
+            kernel, shape.rows, shape.out, shape.in, x.data(), w_half.data(),
+            with_bias ? bias.data() : nullptr, y.data());
+        for (size_t r = 0; r < shape.rows; ++r) {
+          for (size_t o = 0; o < shape.out; ++o) {
+            double expected = with_bias ? bias[o] : 0.0;
+            for (size_t k = 0; k < shape.in; ++k) {
+              expected += static_cast<double>(x[r * shape.in + k]) *
+                          w[o * shape.in + k];
             }
+            // Sums of products of eighths are exact in floats here.
+            ASSERT_EQ(y[r * shape.out + o], expected)
+                << "row " << r << " output " << o;
           }
         }
       }

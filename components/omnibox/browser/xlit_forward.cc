@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "base/check.h"
 #include "components/omnibox/browser/xlit_blas.h"
@@ -61,15 +63,16 @@ void Embed(const XlitModel& model,
            bool same_position,
            std::span<float> x) {
   const size_t d = model.d();
-  std::span<const float> embedding = model.weights(embedding_view);
+  std::span<const uint16_t> embedding = model.half_weights(embedding_view);
+  CHECK_EQ(embedding.size(), vocab * d);
   for (size_t t = 0; t < tokens.size(); ++t) {
     CHECK_GE(tokens[t], 0);
     CHECK_LT(static_cast<size_t>(tokens[t]), vocab);
-    const float* e = embedding.data() + static_cast<size_t>(tokens[t]) * d;
+    const uint16_t* e = embedding.data() + static_cast<size_t>(tokens[t]) * d;
     std::span<const float> position =
         model.position_row(first_position_row + (same_position ? 0 : t));
     for (size_t j = 0; j < d; ++j) {
-      x[t * d + j] = model.embed_scale() * e[j] + position[j];
+      x[t * d + j] = model.embed_scale() * XlitHalfToFloat(e[j]) + position[j];
     }
   }
 }
@@ -115,13 +118,12 @@ void ApplyLinear(const XlitModel& model,
                  std::span<float> out) {
   CHECK_EQ(in.size(), rows * linear.in);
   CHECK_EQ(out.size(), rows * linear.out);
-  std::span<const float> weight = model.weights(linear.weight);
+  std::span<const uint16_t> weight = model.half_weights(linear.weight);
   std::span<const float> bias = model.weights(linear.bias);
   CHECK_EQ(weight.size(), linear.out * linear.in);
   CHECK_EQ(bias.size(), linear.out);
   XlitSkinnyProduct(rows, linear.out, linear.in, in.data(), weight.data(),
-                    model.half_weights(linear.weight).data(), bias.data(),
-                    out.data());
+                    bias.data(), out.data());
 }
 
 void AttendHeads(const XlitModel& model,
@@ -163,32 +165,29 @@ float XlitGelu(float x) {
   return x * 0.5f * (erff(x * 0.70710677f) + 1.0f);
 }
 
-XlitWorkspace::XlitWorkspace(const XlitModel& model) : d_(model.d()) {
-  const size_t d = model.d();
-  const size_t rows = std::max(kXlitMaxSourceLength, kXlitMaxLiveHypotheses);
-  size_t ffn = 1;
+XlitWorkspace::XlitWorkspace(const XlitModel& model, size_t first_cache_steps)
+    : d_(model.d()),
+      ffn_width_(1),
+      layers_(model.decoder_layers().size()),
+      first_cache_steps_(first_cache_steps) {
+  CHECK_GE(first_cache_steps_, 1u);
+  CHECK_LE(first_cache_steps_, kXlitMaxDecoderSteps);
   for (const XlitEncoderLayer& layer : model.encoder_layers()) {
-    ffn = std::max(ffn, layer.fc1.out);
+    ffn_width_ = std::max(ffn_width_, layer.fc1.out);
   }
   for (const XlitDecoderLayer& layer : model.decoder_layers()) {
-    ffn = std::max(ffn, layer.fc1.out);
+    ffn_width_ = std::max(ffn_width_, layer.fc1.out);
   }
-  for (std::vector<float>* buffer :
-       {&x_, &h_, &q_, &k_, &v_, &a_, &y_, &states_}) {
-    buffer->assign(rows * d, 0.0f);
-  }
-  ffn_.assign(rows * ffn, 0.0f);
-  const size_t layers = model.decoder_layers().size();
-  cross_keys_.assign(layers * kXlitMaxSourceLength * d, 0.0f);
-  cross_values_.assign(layers * kXlitMaxSourceLength * d, 0.0f);
-  self_keys_.assign(layers * kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d,
-                    0.0f);
-  self_values_.assign(
-      layers * kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d, 0.0f);
-  reorder_rows_.assign(kXlitMaxLiveHypotheses * d, 0.0f);
 }
 
 XlitWorkspace::~XlitWorkspace() = default;
+
+float* XlitWorkspace::SelfCache(size_t layer, size_t kind) const {
+  CHECK_LT(layer, layers_);
+  CHECK_LT(kind, 2u);
+  return self_cache_.get() +
+         (layer * 2 + kind) * cache_steps_ * kXlitMaxLiveHypotheses * d_;
+}
 
 void RunXlitEncoder(const XlitModel& model,
                     std::span<const int32_t> source,
@@ -198,6 +197,20 @@ void RunXlitEncoder(const XlitModel& model,
   CHECK_EQ(ws.d_, d);
   CHECK_GE(length, 1u);
   CHECK_LE(length, kXlitMaxSourceLength);
+  const size_t rows = std::max(length, kXlitMaxLiveHypotheses);
+  for (std::vector<float>* buffer :
+       {&ws.x_, &ws.h_, &ws.q_, &ws.k_, &ws.v_, &ws.a_, &ws.y_}) {
+    buffer->assign(rows * d, 0.0f);
+  }
+  ws.ffn_.assign(rows * ws.ffn_width_, 0.0f);
+  ws.states_.assign(length * d, 0.0f);
+  const size_t layers = model.decoder_layers().size();
+  ws.cross_keys_.assign(layers * length * d, 0.0f);
+  ws.cross_values_.assign(layers * length * d, 0.0f);
+  ws.reorder_rows_.assign(kXlitMaxLiveHypotheses * d, 0.0f);
+  ws.cache_steps_ = ws.first_cache_steps_;
+  ws.self_cache_ = std::make_unique_for_overwrite<float[]>(
+      layers * 2 * ws.cache_steps_ * kXlitMaxLiveHypotheses * d);
 
   std::span<float> embedded = Rows(ws.h_, length, d);
   Embed(model, model.encoder_embed_tokens(), model.source_vocab_size(), source,
@@ -230,8 +243,8 @@ void RunXlitEncoder(const XlitModel& model,
   ws.length_ = length;
   std::span<float> states = Rows(ws.states_, length, d);
   ApplyLayerNorm(model, model.encoder_layer_norm(), x, length, states);
-  const size_t block = kXlitMaxSourceLength * d;
-  for (size_t l = 0; l < model.decoder_layers().size(); ++l) {
+  const size_t block = length * d;
+  for (size_t l = 0; l < layers; ++l) {
     const XlitDecoderLayer& layer = model.decoder_layers()[l];
     ApplyLinear(
         model, layer.encoder_k_proj, states, length,
@@ -274,12 +287,12 @@ void XlitDecoder::Step(std::span<const int32_t> last_tokens,
   std::span<float> q = Rows(ws.q_, rows, d);
   std::span<float> a = Rows(ws.a_, rows, d);
   std::span<float> y = Rows(ws.y_, rows, d);
-  const size_t cache_block = kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d;
-  const size_t cross_block = kXlitMaxSourceLength * d;
+  const size_t cross_block = ws.length_ * d;
+  ReserveSteps(n);
   for (size_t l = 0; l < model_.decoder_layers().size(); ++l) {
     const XlitDecoderLayer& layer = model_.decoder_layers()[l];
-    float* keys = ws.self_keys_.data() + l * cache_block;
-    float* values = ws.self_values_.data() + l * cache_block;
+    float* keys = ws.SelfCache(l, 0);
+    float* values = ws.SelfCache(l, 1);
     ApplyLayerNorm(model_, layer.self_attn_layer_norm, x, rows, h);
     ApplyLinear(model_, layer.q_proj, h, rows, q);
     Scale(q, model_.attention_scale());
@@ -313,11 +326,10 @@ void XlitDecoder::Step(std::span<const int32_t> last_tokens,
 
   // Same size at every step of a word, so the caller's buffer is reused.
   log_probs->resize(rows * vocab);
-  std::span<const float> projection =
-      model_.weights(model_.output_projection());
+  std::span<const uint16_t> projection =
+      model_.half_weights(model_.output_projection());
   CHECK_EQ(projection.size(), vocab * d);
   XlitSkinnyProduct(rows, vocab, d, h.data(), projection.data(),
-                    model_.half_weights(model_.output_projection()).data(),
                     /*bias=*/nullptr, log_probs->data());
   for (size_t b = 0; b < rows; ++b) {
     float* row = log_probs->data() + b * vocab;
@@ -336,18 +348,37 @@ void XlitDecoder::Step(std::span<const int32_t> last_tokens,
 }
 
 void XlitDecoder::Reorder(std::span<const size_t> parents) {
-  const size_t d = model_.d();
   CHECK_GE(parents.size(), 1u);
   CHECK_LE(parents.size(), kXlitMaxLiveHypotheses);
   for (size_t parent : parents) {
     CHECK_LT(parent, live_);
   }
-  const size_t cache_block = kXlitMaxDecoderSteps * kXlitMaxLiveHypotheses * d;
   for (size_t l = 0; l < model_.decoder_layers().size(); ++l) {
-    ReorderCache(workspace_.self_keys_.data() + l * cache_block, parents);
-    ReorderCache(workspace_.self_values_.data() + l * cache_block, parents);
+    for (size_t kind = 0; kind < 2; ++kind) {
+      ReorderCache(workspace_.SelfCache(l, kind), parents);
+    }
   }
   live_ = parents.size();
+}
+
+void XlitDecoder::ReserveSteps(size_t steps) {
+  XlitWorkspace& ws = workspace_;
+  CHECK_LE(steps, kXlitMaxDecoderSteps);
+  if (steps <= ws.cache_steps_) {
+    return;
+  }
+  const size_t d = model_.d();
+  const size_t new_steps =
+      std::min(std::max(steps, 2 * ws.cache_steps_), kXlitMaxDecoderSteps);
+  auto cache = std::make_unique_for_overwrite<float[]>(
+      ws.layers_ * 2 * new_steps * kXlitMaxLiveHypotheses * d);
+  const size_t used = steps_ * live_ * d;
+  for (size_t block = 0; block < ws.layers_ * 2; ++block) {
+    std::memcpy(cache.get() + block * new_steps * kXlitMaxLiveHypotheses * d,
+                ws.SelfCache(block / 2, block % 2), used * sizeof(float));
+  }
+  ws.self_cache_ = std::move(cache);
+  ws.cache_steps_ = new_steps;
 }
 
 void XlitDecoder::ReorderCache(float* cache, std::span<const size_t> parents) {

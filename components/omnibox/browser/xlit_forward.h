@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -45,14 +46,18 @@ float XlitGelu(float x);
 inline constexpr size_t kXlitMaxSourceLength = XlitModel::kMaxWordLength + 2;
 inline constexpr size_t kXlitMaxLiveHypotheses = 4;
 inline constexpr size_t kXlitMaxDecoderSteps = 201;
+// The decoder steps the self-attention caches of a word have room for at
+// first, enough for most words; longer runs move them to a larger block.
+inline constexpr size_t kXlitTypicalDecoderSteps = 32;
 
-// The buffers of one word's forward pass, sized once from the model's
-// dimensions for the longest source, the widest beam and the longest decoder
-// run, so that the encoder and the decoder steps allocate nothing. One word at
-// a time uses a workspace; XlitModel::Generate keeps one per model.
+// The buffers of one word's forward pass, sized by RunXlitEncoder for its
+// source and grown by the decoder's steps; one word at a time uses a
+// workspace, and XlitModel::Generate makes one per call. The caches start with
+// room for `first_cache_steps` steps.
 class XlitWorkspace {
  public:
-  explicit XlitWorkspace(const XlitModel& model);
+  explicit XlitWorkspace(const XlitModel& model,
+                         size_t first_cache_steps = kXlitTypicalDecoderSteps);
   XlitWorkspace(const XlitWorkspace&) = delete;
   XlitWorkspace& operator=(const XlitWorkspace&) = delete;
   ~XlitWorkspace();
@@ -70,16 +75,26 @@ class XlitWorkspace {
   friend class XlitDecoder;
 
   size_t d_;
+  // The widest feed-forward layer.
+  size_t ffn_width_;
+  size_t layers_;
+  size_t first_cache_steps_;
   size_t length_ = 0;
-  // Rows of the running pass: up to kXlitMaxSourceLength rows of d floats
-  // (`ffn_` of the wider feed-forward layer).
+  // Rows of the running pass: max(length, kXlitMaxLiveHypotheses) rows of d
+  // floats (`ffn_` of the widest feed-forward layer).
   std::vector<float> x_, h_, q_, k_, v_, a_, y_, ffn_;
   std::vector<float> states_;
-  // Per decoder layer, kXlitMaxSourceLength × d floats each.
+  // Per decoder layer, length × d floats each.
   std::vector<float> cross_keys_, cross_values_;
-  // Per decoder layer, kXlitMaxDecoderSteps × kXlitMaxLiveHypotheses × d floats
-  // each.
-  std::vector<float> self_keys_, self_values_;
+  // The self-attention keys (kind 0) and values (kind 1) of every decoder
+  // layer in one block: `cache_steps_` × kXlitMaxLiveHypotheses × d floats for
+  // each layer and kind. One allocation per word, of a size that repeats from
+  // word to word, lets the allocator reuse its memory instead of returning it
+  // to the system and faulting it in again. Rows are written before they are
+  // read, so the block is not zeroed.
+  std::unique_ptr<float[]> self_cache_;
+  size_t cache_steps_ = 0;
+  float* SelfCache(size_t layer, size_t kind) const;
   // One step's rows of one cache while it is reordered.
   std::vector<float> reorder_rows_;
 };
@@ -113,6 +128,8 @@ class XlitDecoder {
   size_t steps() const { return steps_; }
 
  private:
+  // Makes room in the self-attention caches for `steps` steps.
+  void ReserveSteps(size_t steps);
   // Rebuilds one layer's cache in place for the new live set.
   void ReorderCache(float* cache, std::span<const size_t> parents);
 

@@ -91,13 +91,14 @@ TEST_F(XlitBuildingBlocksTest, LinearIsInputTimesWeightTransposedPlusBias) {
   }
   std::vector<float> out(2 * fc1.out);
   ApplyLinear(*model_, fc1, in, 2, out);
-  std::span<const float> w = model_->weights(fc1.weight);
+  std::span<const uint16_t> w = model_->half_weights(fc1.weight);
   std::span<const float> b = model_->weights(fc1.bias);
   for (size_t r = 0; r < 2; ++r) {
     for (size_t o = 0; o < fc1.out; ++o) {
       double expected = b[o];
       for (size_t i = 0; i < fc1.in; ++i) {
-        expected += static_cast<double>(in[r * fc1.in + i]) * w[o * fc1.in + i];
+        expected += static_cast<double>(in[r * fc1.in + i]) *
+                    XlitHalfToFloat(w[o * fc1.in + i]);
       }
       EXPECT_NEAR(out[r * fc1.out + o], expected, 1e-5);
     }
@@ -130,6 +131,45 @@ TEST_F(XlitBuildingBlocksTest, StridedAttentionReadsOnlyItsOwnRows) {
               3 * d, out.data());
   for (float value : out) {
     EXPECT_FLOAT_EQ(value, 1.5f);
+  }
+}
+
+// A long run whose live set grows, shrinks and changes parents gives the same
+// log-probabilities whether the self-attention caches start with room for one
+// step and move to larger blocks as the run goes on, or have room for every
+// step from the start.
+TEST_F(XlitBuildingBlocksTest, GrowingCachesKeepEveryStep) {
+  const std::vector<int32_t> source = {4, 5, 6, 2};
+  const size_t vocab = model_->target_vocab_size();
+  XlitWorkspace growing_workspace(*model_, /*first_cache_steps=*/1);
+  XlitWorkspace roomy_workspace(*model_, kXlitMaxDecoderSteps);
+  RunXlitEncoder(*model_, source, growing_workspace);
+  RunXlitEncoder(*model_, source, roomy_workspace);
+  XlitDecoder growing(*model_, growing_workspace);
+  XlitDecoder roomy(*model_, roomy_workspace);
+  std::vector<float> growing_probs, roomy_probs;
+  size_t live = 1;
+  for (size_t step = 0; step < kXlitMaxDecoderSteps; ++step) {
+    std::vector<size_t> parents;
+    if (step == 1) {
+      parents = {0, 0, 0, 0};
+    } else if (step == 40) {
+      parents = {3, 1, 2};
+    } else if (step == 70) {
+      parents = {2, 0, 0, 1};
+    }
+    if (!parents.empty()) {
+      growing.Reorder(parents);
+      roomy.Reorder(parents);
+      live = parents.size();
+    }
+    std::vector<int32_t> tokens(live);
+    for (size_t b = 0; b < live; ++b) {
+      tokens[b] = static_cast<int32_t>(4 + (step * 7 + b * 3) % (vocab - 4));
+    }
+    growing.Step(tokens, &growing_probs);
+    roomy.Step(tokens, &roomy_probs);
+    ASSERT_EQ(growing_probs, roomy_probs) << "step " << step;
   }
 }
 

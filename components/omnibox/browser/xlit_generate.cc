@@ -3,8 +3,6 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
-#include <mutex>
 
 #include "components/omnibox/browser/xlit_beam_search.h"
 #include "components/omnibox/browser/xlit_forward.h"
@@ -52,16 +50,10 @@ std::vector<XlitCandidate> XlitModel::Generate(
   }
   source[length++] = eos_;
 
-  std::unique_lock<std::mutex> lock(workspace_lock_, std::try_to_lock);
-  std::unique_ptr<XlitWorkspace> own_workspace;
-  XlitWorkspace* workspace = workspace_.get();
-  if (!lock.owns_lock()) {
-    own_workspace = std::make_unique<XlitWorkspace>(*this);
-    workspace = own_workspace.get();
-  }
+  XlitWorkspace workspace(*this);
   RunXlitEncoder(*this, std::span<const int32_t>(source.data(), length),
-                 *workspace);
-  XlitDecoder decoder(*this, *workspace);
+                 workspace);
+  XlitDecoder decoder(*this, workspace);
   DecoderStepSource steps(decoder);
   std::vector<XlitHypothesis> finished =
       RunXlitBeamSearch(steps, target_symbols_.size(), pad_, eos_);

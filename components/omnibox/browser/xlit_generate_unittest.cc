@@ -57,8 +57,8 @@ TEST_F(XlitGenerateTest, MatchesTheReferenceSearch) {
   ExpectReferenceCandidates();
 }
 
-// Calls at once on one model: one uses the model's workspace, the others their
-// own, and every call gives the reference's candidates.
+// Calls at once on one model, each in buffers of its own, all give the
+// reference's candidates.
 TEST_F(XlitGenerateTest, CallsAtOnceOnOneModel) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 3; ++t) {

@@ -1,7 +1,6 @@
 #include "components/omnibox/browser/xlit_model.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -9,15 +8,14 @@
 #include "base/json/json_reader.h"
 #include "base/values.h"
 #include "components/omnibox/browser/xlit_file_header.h"
-#include "components/omnibox/browser/xlit_forward.h"
 #include "components/omnibox/browser/xlit_unicode.h"
 
 namespace {
 
 constexpr char kMagic[] = "WXLM";
 constexpr size_t kMaxVocabulary = 65536;
-// Tensors may overlap, so the weight store could otherwise grow far past the
-// file; it may hold at most this many times the binary16 values the data
+// Tensors may overlap, so the weight stores could otherwise grow far past the
+// file; they may hold at most this many times the binary16 values the data
 // region has (a file without overlaps needs exactly one).
 constexpr size_t kMaxStoreReuse = 4;
 
@@ -117,7 +115,8 @@ const base::Value::List* ReadVocabulary(const base::Value::Dict& header,
 }  // namespace
 
 // Resolves the required tensors in file order, each getting the next range of
-// the weight store, then converts them. Any failure leaves `ok_` false.
+// its store (matrices the binary16 one, vectors the float one), then copies
+// them in. Any failure leaves `ok_` false.
 class XlitModel::Builder {
  public:
   Builder(XlitModel& model,
@@ -152,11 +151,14 @@ class XlitModel::Builder {
     if (count == 0 || !offset ||
         static_cast<uint64_t>(*offset) + 2 * static_cast<uint64_t>(count) >
             data_size_ ||
-        count > kMaxStoreReuse * (data_size_ / 2) - next_start_) {
+        count > kMaxStoreReuse * (data_size_ / 2) - elements_) {
       return Fail();
     }
-    XlitView view{next_start_, count};
-    next_start_ += count;
+    const bool half = shape.size() == 2;
+    size_t& next_start = half ? next_half_ : next_float_;
+    XlitView view{next_start, count, half};
+    next_start += count;
+    elements_ += count;
     sources_.push_back({view, static_cast<size_t>(*offset)});
     return view;
   }
@@ -177,27 +179,28 @@ class XlitModel::Builder {
     return linear;
   }
 
-  // Converts every resolved tensor into the weight store; false on an infinity
-  // or NaN.
+  // Copies every resolved tensor into its store, converting the vectors to
+  // floats; false on an infinity or NaN.
   bool Convert() {
     if (!ok_) {
       return false;
     }
-    model_.weight_store_.assign(next_start_, 0.0f);
-    model_.half_store_.assign(next_start_, 0);
-    float* store = model_.weight_store_.data();
-    uint16_t* halves = model_.half_store_.data();
+    model_.half_store_.assign(next_half_, 0);
+    model_.float_store_.assign(next_float_, 0.0f);
     for (const Source& source : sources_) {
       const uint8_t* in = data_ + source.offset;
-      float* out = store + source.view.start;
-      uint16_t* out_half = halves + source.view.start;
+      uint16_t* out_half = model_.half_store_.data() + source.view.start;
+      float* out_float = model_.float_store_.data() + source.view.start;
       for (size_t i = 0; i < source.view.count; ++i) {
         uint16_t half = static_cast<uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
         if ((half & 0x7C00) == 0x7C00) {
           return false;
         }
-        out[i] = XlitHalfToFloat(half);
-        out_half[i] = half;
+        if (source.view.half) {
+          out_half[i] = half;
+        } else {
+          out_float[i] = XlitHalfToFloat(half);
+        }
       }
     }
     return true;
@@ -219,7 +222,9 @@ class XlitModel::Builder {
   const uint8_t* data_;
   size_t data_size_;
   bool ok_ = true;
-  size_t next_start_ = 0;
+  size_t next_half_ = 0;
+  size_t next_float_ = 0;
+  size_t elements_ = 0;
   std::vector<Source> sources_;
 };
 
@@ -352,18 +357,34 @@ std::unique_ptr<XlitModel> XlitModel::Parse(const uint8_t* data,
     return nullptr;
   }
   BuildPositionTable(d, model->pad_, &model->position_table_);
-  model->workspace_ = std::make_unique<XlitWorkspace>(*model);
   return model;
 }
 
 std::span<const float> XlitModel::weights(const XlitView& view) const {
-  CHECK(view.start + view.count <= weight_store_.size());
-  return std::span<const float>(weight_store_.data() + view.start, view.count);
+  CHECK(!view.half);
+  CHECK(view.start + view.count <= float_store_.size());
+  return std::span<const float>(float_store_.data() + view.start, view.count);
 }
 
 std::span<const uint16_t> XlitModel::half_weights(const XlitView& view) const {
+  CHECK(view.half);
   CHECK(view.start + view.count <= half_store_.size());
   return std::span<const uint16_t>(half_store_.data() + view.start, view.count);
+}
+
+size_t XlitModel::tensor_bytes() const {
+  return (half_store_.size() + float_store_.size()) * sizeof(uint16_t);
+}
+
+size_t XlitModel::held_bytes() const {
+  size_t total = float_store_.capacity() * sizeof(float) +
+                 half_store_.capacity() * sizeof(uint16_t) +
+                 position_table_.capacity() * sizeof(float) +
+                 target_symbols_.capacity() * sizeof(std::u16string);
+  for (const std::u16string& symbol : target_symbols_) {
+    total += symbol.capacity() * sizeof(char16_t);
+  }
+  return total;
 }
 
 std::span<const float> XlitModel::position_row(size_t row) const {
@@ -392,32 +413,4 @@ void BuildPositionTable(size_t d, int32_t pad, std::vector<float>* table) {
       row[half + j] = cosf(a);
     }
   }
-}
-
-float XlitHalfToFloat(uint16_t half) {
-  const uint32_t sign = static_cast<uint32_t>(half & 0x8000) << 16;
-  uint32_t exponent = (half >> 10) & 0x1F;
-  uint32_t fraction = half & 0x3FF;
-  uint32_t bits;
-  if (exponent == 0) {
-    if (fraction == 0) {
-      bits = sign;
-    } else {
-      // Subnormal: shift the fraction up until its leading one is the implicit
-      // bit.
-      int shift = 0;
-      while ((fraction & 0x400) == 0) {
-        fraction <<= 1;
-        ++shift;
-      }
-      fraction &= 0x3FF;
-      bits = sign | static_cast<uint32_t>(127 - 15 + 1 - shift) << 23 |
-             fraction << 13;
-    }
-  } else {
-    bits = sign | (exponent - 15 + 127) << 23 | fraction << 13;
-  }
-  float value;
-  std::memcpy(&value, &bits, sizeof(value));
-  return value;
 }

@@ -1,7 +1,7 @@
 // The transliteration model: the parsed contents of "xlit-model.bin" (a
-// fairseq-layout transformer encoder-decoder with binary16 weights) converted
-// to 32-bit floats, plus the tables derived at load. Immutable once Parse()
-// returns, so one model may be read from several threads at once.
+// fairseq-layout transformer encoder-decoder with binary16 weights), plus the
+// tables derived at load. Immutable once Parse() returns, so one model may be
+// read from several threads at once.
 
 #ifndef COMPONENTS_OMNIBOX_BROWSER_XLIT_MODEL_H_
 #define COMPONENTS_OMNIBOX_BROWSER_XLIT_MODEL_H_
@@ -9,20 +9,20 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class XlitWorkspace;
-
-// A dense row-major tensor inside the model's weight store.
+// A dense row-major tensor in one of the model's two stores: matrices in the
+// binary16 store, vectors (normalisations, biases) in the float store.
 struct XlitView {
   size_t start = 0;
   size_t count = 0;
+  bool half = false;
 };
 
 struct XlitNorm {
@@ -88,8 +88,7 @@ class XlitModel {
 
   // At most four spellings of the lower-case Latin `word` in the script of
   // `language_key`, best first; empty for input the model does not handle.
-  // Runs in the model's own workspace; a call made while another is running
-  // works in a workspace of its own.
+  // Every call works in buffers of its own, freed when it returns.
   std::vector<XlitCandidate> Generate(std::string_view word,
                                       std::string_view language_key) const;
 
@@ -113,11 +112,14 @@ class XlitModel {
     return target_symbols_;
   }
 
+  // A vector tensor as floats.
   std::span<const float> weights(const XlitView& view) const;
-  const std::vector<float>& weight_store() const { return weight_store_; }
-  // The same tensors as the file's binary16 bits, for the projections of the
-  // forward pass, whose speed is bound by how many weight bytes they read.
+  // A matrix tensor as the file's binary16 bits: the projections read them as
+  // they lie, their speed being bound by how many weight bytes they read, and
+  // every bit pattern converts exactly to a float.
   std::span<const uint16_t> half_weights(const XlitView& view) const;
+  const std::vector<float>& float_store() const { return float_store_; }
+  const std::vector<uint16_t>& half_store() const { return half_store_; }
 
   const XlitView& encoder_embed_tokens() const { return encoder_embed_tokens_; }
   const XlitNorm& encoder_layernorm_embedding() const {
@@ -141,6 +143,12 @@ class XlitModel {
   // Row `row` (d floats) of the sinusoidal position table.
   std::span<const float> position_row(size_t row) const;
 
+  // The binary16 bytes of the required tensors in the file, and the bytes of
+  // the arrays the loaded model keeps (weights, position table, target
+  // symbols), for the memory figures of the benchmark.
+  size_t tensor_bytes() const;
+  size_t held_bytes() const;
+
  private:
   class Builder;
 
@@ -160,7 +168,7 @@ class XlitModel {
   std::map<std::string, int32_t, std::less<>> language_tags_;
   std::vector<std::u16string> target_symbols_;
 
-  std::vector<float> weight_store_;
+  std::vector<float> float_store_;
   std::vector<uint16_t> half_store_;
 
   XlitView encoder_embed_tokens_;
@@ -175,18 +183,40 @@ class XlitModel {
   XlitView output_projection_;
 
   std::vector<float> position_table_;
-
-  // The buffers of Generate(), sized once at load; the lock tells whether a
-  // call is using them.
-  mutable std::mutex workspace_lock_;
-  std::unique_ptr<XlitWorkspace> workspace_;
 };
 
 // Fills `table` (XlitModel::kPositionRows rows of d floats) with the fairseq
 // sinusoidal positions; the row of `pad` stays zero.
 void BuildPositionTable(size_t d, int32_t pad, std::vector<float>* table);
 
-// binary16 bits to binary32; the caller rejects infinities and NaNs beforehand.
-float XlitHalfToFloat(uint16_t half);
+// binary16 bits to binary32, exactly; the caller rejects infinities and NaNs
+// beforehand. Inline: the forward pass converts every embedding row it reads.
+inline float XlitHalfToFloat(uint16_t half) {
+  const uint32_t sign = static_cast<uint32_t>(half & 0x8000) << 16;
+  uint32_t exponent = (half >> 10) & 0x1F;
+  uint32_t fraction = half & 0x3FF;
+  uint32_t bits;
+  if (exponent == 0) {
+    if (fraction == 0) {
+      bits = sign;
+    } else {
+      // Subnormal: shift the fraction up until its leading one is the implicit
+      // bit.
+      int shift = 0;
+      while ((fraction & 0x400) == 0) {
+        fraction <<= 1;
+        ++shift;
+      }
+      fraction &= 0x3FF;
+      bits = sign | static_cast<uint32_t>(127 - 15 + 1 - shift) << 23 |
+             fraction << 13;
+    }
+  } else {
+    bits = sign | (exponent - 15 + 127) << 23 | fraction << 13;
+  }
+  float value;
+  std::memcpy(&value, &bits, sizeof(value));
+  return value;
+}
 
 #endif  // COMPONENTS_OMNIBOX_BROWSER_XLIT_MODEL_H_

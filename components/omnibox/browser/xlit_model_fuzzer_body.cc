@@ -11,13 +11,16 @@ bool XlitModelFuzzOneInput(const uint8_t* data, size_t size) {
   if (!model) {
     return false;
   }
-  for (float value : model->weight_store()) {
+  for (float value : model->float_store()) {
     CHECK(std::isfinite(value));
+  }
+  for (uint16_t half : model->half_store()) {
+    CHECK_NE(half & 0x7C00, 0x7C00);
   }
   CHECK_EQ(model->d() % model->heads(), 0u);
   // Inference cost grows with the model; small accepted models also exercise
   // the forward pass.
-  if (model->weight_store().size() <= (1u << 16) &&
+  if (model->half_store().size() + model->float_store().size() <= (1u << 16) &&
       !model->language_tags().empty()) {
     std::vector<XlitCandidate> candidates =
         model->Generate("ab", model->language_tags().begin()->first);

@@ -73,11 +73,20 @@ TEST(XlitModelTest, DerivedTablesOfTheValidModel) {
   EXPECT_EQ(model->language_tags().at("hi"), 30);
   EXPECT_EQ(model->language_tags().at("mr"), 32);
   EXPECT_EQ(model->target_symbols()[4], u"\u0905");
-  // The store holds every required tensor once, in file order.
+  // The stores hold every required tensor once, in file order: the matrices
+  // in the binary16 one, the vectors in the float one.
+  EXPECT_TRUE(model->encoder_embed_tokens().half);
   EXPECT_EQ(model->encoder_embed_tokens().start, 0u);
   EXPECT_EQ(model->encoder_embed_tokens().count, 34u * 8u);
+  EXPECT_TRUE(model->output_projection().half);
   EXPECT_EQ(model->output_projection().start + model->output_projection().count,
-            model->weight_store().size());
+            model->half_store().size());
+  const XlitView& first_vector = model->encoder_layernorm_embedding().weight;
+  const XlitView& last_vector = model->decoder_layer_norm().bias;
+  EXPECT_FALSE(first_vector.half);
+  EXPECT_EQ(first_vector.start, 0u);
+  EXPECT_FALSE(last_vector.half);
+  EXPECT_EQ(last_vector.start + last_vector.count, model->float_store().size());
 }
 
 TEST(XlitModelTest, SourceWithoutLetterMapsItToUnk) {
@@ -105,11 +114,12 @@ TEST(XlitModelTest, SubnormalAndSignedZeroConvert) {
   std::unique_ptr<XlitModel> model =
       ParseFixture("weight_smallest_subnormal.bin");
   ASSERT_TRUE(model);
-  EXPECT_EQ(model->weight_store()[0], std::ldexp(1.0f, -24));
+  // A matrix keeps the file's bits, which convert when read.
+  EXPECT_EQ(XlitHalfToFloat(model->half_store()[0]), std::ldexp(1.0f, -24));
   model = ParseFixture("weight_negative_zero.bin");
   ASSERT_TRUE(model);
-  EXPECT_EQ(model->weight_store()[0], 0.0f);
-  EXPECT_TRUE(std::signbit(model->weight_store()[0]));
+  EXPECT_EQ(XlitHalfToFloat(model->half_store()[0]), 0.0f);
+  EXPECT_TRUE(std::signbit(XlitHalfToFloat(model->half_store()[0])));
 }
 
 TEST(XlitModelTest, HalfConversion) {

@@ -50,4 +50,20 @@ TEST(XlitShippedPackTest, EnglishWordsStayLatin) {
   EXPECT_EQ(XlitUTF16ToUTF8(*mixed), "नमस्ते computer");
 }
 
+// The loaded model keeps one store of its weights and no per-word buffers
+// between calls: at most twice the bytes of its tensors in the file.
+TEST(XlitShippedPackTest, LoadedModelHoldsAtMostTwiceItsTensorBytes) {
+  scoped_refptr<XlitEngine> engine = ShippedEngine();
+  ASSERT_TRUE(engine);
+  const XlitModel& model = engine->model();
+  ASSERT_GT(model.tensor_bytes(), 0u);
+  EXPECT_LE(model.held_bytes(), 2 * model.tensor_bytes())
+      << model.held_bytes() << " bytes held for " << model.tensor_bytes()
+      << " tensor bytes";
+  // Generating allocates for the word and keeps nothing afterwards.
+  const size_t before = model.held_bytes();
+  EXPECT_FALSE(model.Generate("namaste", "hi").empty());
+  EXPECT_EQ(model.held_bytes(), before);
+}
+
 }  // namespace
