@@ -149,15 +149,7 @@ void OmbrevanAuth::Fetch(const GURL& url,
     // A header cannot carry these; such a token fails its request instead.
     if (bearer_token->find_first_of(std::string_view("\0\r\n", 3)) !=
         std::string::npos) {
-      base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-          FROM_HERE,
-          base::BindOnce(
-              [](base::WeakPtr<OmbrevanAuth> self, FetchCallback callback) {
-                if (self) {
-                  std::move(callback).Run(std::nullopt, 0);
-                }
-              },
-              weak_ptr_factory_.GetWeakPtr(), std::move(callback)));
+      PostFetchFailure(std::move(callback));
       return;
     }
     request->headers.SetHeader("Authorization", "Bearer " + *bearer_token);
@@ -197,6 +189,10 @@ void OmbrevanAuth::OnFetchRedirect(
   FetchCallback callback = std::move(it->callback);
   // Destroying the loader refuses the redirect before it is followed.
   requests_in_flight_.erase(it);
+  PostFetchFailure(std::move(callback));
+}
+
+void OmbrevanAuth::PostFetchFailure(FetchCallback callback) {
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE,
       base::BindOnce(

@@ -118,6 +118,8 @@ class OmbrevanAuth {
                        const net::RedirectInfo& redirect_info,
                        const network::mojom::URLResponseHead& response_head,
                        std::vector<std::string>* removed_headers);
+  // Fails a fetch as a failed request does, on a later task.
+  void PostFetchFailure(FetchCallback callback);
   void OnFetchComplete(InFlightList::iterator it,
                        std::unique_ptr<std::string> body);
 
