@@ -24,6 +24,13 @@ function(welm_place_frameworks target)
   file(CREATE_LINK ${WELM_ORT_LIBRARY} ${dir}/libonnxruntime.1.31.0.dylib SYMBOLIC)
 endfunction()
 
+# Under ThreadSanitizer a shuffled run, every test of its binary twice over, can outlast ctest's
+# default timeout: the shell's starts the shell dozens of times, and each test's first start-up
+# compiles the built-in filter lists.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+  set(WELM_SHUFFLED_TIMEOUT 1800)
+endif()
+
 # welm_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
 # One gtest executable; each test case becomes its own ctest entry.
 function(welm_test name)
@@ -49,6 +56,9 @@ function(welm_test name)
   set_tests_properties(${name}.shuffled PROPERTIES
     LABELS "${labels};shuffled"
     ENVIRONMENT "WELM_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  if(WELM_SHUFFLED_TIMEOUT)
+    set_tests_properties(${name}.shuffled PROPERTIES TIMEOUT ${WELM_SHUFFLED_TIMEOUT})
+  endif()
 endfunction()
 
 # welm_benchmark(NAME SOURCES ... [DEPS ...])

@@ -67,6 +67,12 @@ PangoFontMap* FontMap() {
       FcConfigAppFontAddFile(config,
                              reinterpret_cast<const FcChar8*>(file.c_str()));
     }
+    // Made current before the font map exists, so that the thread Pango starts
+    // to initialise fontconfig finds it and returns, rather than loading the
+    // machine's configuration while this thread already uses fontconfig.
+    if (!FcConfigSetCurrent(config)) {
+      LOG(ERROR) << "The pinned font configuration could not be made current";
+    }
     PangoFontMap* font_map =
         pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(font_map), config);

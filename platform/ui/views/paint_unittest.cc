@@ -1,3 +1,5 @@
+#include <fontconfig/fontconfig.h>
+
 #include <memory>
 #include <string>
 
@@ -216,6 +218,19 @@ TEST(PaintTest, PinnedFontsCoverTheCaptionScripts) {
   }
   // A script no pinned font has is drawn as boxes, whatever the machine has.
   EXPECT_GT(gfx::MissingGlyphCount(u"\u0E01\u0E02", font), 0);
+}
+
+// Pango's fontconfig start-up thread must find the pinned configuration
+// current: otherwise it loads the machine's beside the painting thread.
+TEST(PaintTest, PinnedFontsAreTheProcesssFontConfiguration) {
+  EXPECT_EQ(gfx::ShapedGlyphCount(u"abc", gfx::FontList()), 3);
+  FcConfig* current = FcConfigGetCurrent();
+  FcFontSet* system = FcConfigGetFonts(current, FcSetSystem);
+  EXPECT_EQ(system ? system->nfont : 0, 0);
+  FcFontSet* application = FcConfigGetFonts(current, FcSetApplication);
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(static_cast<size_t>(application->nfont),
+            gfx::PinnedFontFilesForTesting().size());
 }
 
 TEST(PaintTest, TextDrawsTheSameEveryTime) {
