@@ -24,10 +24,10 @@ function(welm_place_frameworks target)
   file(CREATE_LINK ${WELM_ORT_LIBRARY} ${dir}/libonnxruntime.1.31.0.dylib SYMBOLIC)
 endfunction()
 
-# Under ThreadSanitizer a shuffled run, every test of its binary twice over, can outlast ctest's
+# Under a sanitizer a shuffled run, every test of its binary twice over, can outlast ctest's
 # default timeout: the shell's starts the shell dozens of times, and each test's first start-up
 # compiles the built-in filter lists.
-if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=(thread|address)")
   set(WELM_SHUFFLED_TIMEOUT 1800)
 endif()
 
