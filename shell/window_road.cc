@@ -534,8 +534,9 @@ void PressTranslate(Browser* browser,
   }
   out << "\n";
   bubble->Translate();
-  content::RunAllTasksUntilIdle();
 
+  // Asked right away: a download from a near server can end within the
+  // first turn of the loop, and the road would take it for a refusal.
   const welm_captions::PageTranslationService* const service =
       welm_captions::PageTranslationService::FromWebContents(tab);
   if (service && service->pending_pair()) {
@@ -556,6 +557,8 @@ void PressTranslate(Browser* browser,
              "step\n";
       return;
     }
+  } else {
+    content::RunAllTasksUntilIdle();
   }
   const std::optional<translate::ContentTranslateDriver::TranslateRequest>&
       handed = driver->last_request();

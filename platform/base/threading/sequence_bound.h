@@ -97,20 +97,25 @@ class SequenceBound {
                        },
                        storage_, std::forward<Args>(args)...));
     if (!posted) {
-      // The sequence no longer runs tasks: the object never exists.
+      // The sequence no longer runs tasks (the pool is shutting down): the
+      // object never exists, yet the holder stays bound, as after any other
+      // construction, and every later call is dropped as its post would be.
       ::operator delete(storage_, std::align_val_t(alignof(T)));
       storage_ = nullptr;
+      refused_ = true;
     }
   }
 
   SequenceBound(SequenceBound&& other)
       : task_runner_(std::move(other.task_runner_)),
-        storage_(std::exchange(other.storage_, nullptr)) {}
+        storage_(std::exchange(other.storage_, nullptr)),
+        refused_(std::exchange(other.refused_, false)) {}
   SequenceBound& operator=(SequenceBound&& other) {
     if (this != &other) {
       Reset();
       task_runner_ = std::move(other.task_runner_);
       storage_ = std::exchange(other.storage_, nullptr);
+      refused_ = std::exchange(other.refused_, false);
     }
     return *this;
   }
@@ -152,11 +157,17 @@ class SequenceBound {
   void PostTaskWithThisObject(OnceCallback<void(T*)> callback,
                               const Location& location = FROM_HERE) const {
     CHECK(!is_null());
+    if (refused_) {
+      return;
+    }
     task_runner_->PostTask(location, BindOnce(std::move(callback), storage_));
   }
   void PostTaskWithThisObject(OnceCallback<void(const T&)> callback,
                               const Location& location = FROM_HERE) const {
     CHECK(!is_null());
+    if (refused_) {
+      return;
+    }
     task_runner_->PostTask(
         location, BindOnce([](OnceCallback<void(const T&)> cb,
                               T* object) { std::move(cb).Run(*object); },
@@ -166,6 +177,10 @@ class SequenceBound {
   // Destroys the object on its sequence; this becomes null at once.
   void Reset() {
     if (is_null()) {
+      return;
+    }
+    if (refused_) {
+      ClearRefused();
       return;
     }
     task_runner_->PostTask(FROM_HERE,
@@ -178,6 +193,11 @@ class SequenceBound {
   // is gone.
   void ResetWithCallbackAfterDestruction(OnceClosure callback) {
     if (is_null()) {
+      return;
+    }
+    if (refused_) {
+      // Like any reply of a sequence that no longer runs tasks, never run.
+      ClearRefused();
       return;
     }
     task_runner_->PostTaskAndReply(
@@ -193,20 +213,32 @@ class SequenceBound {
     if (is_null()) {
       return;
     }
+    if (refused_) {
+      ClearRefused();
+      return;
+    }
     RunLoop run_loop;
     ResetWithCallbackAfterDestruction(run_loop.QuitClosure());
     run_loop.Run();
   }
 
-  bool is_null() const { return !storage_; }
+  bool is_null() const { return !storage_ && !refused_; }
   explicit operator bool() const { return !is_null(); }
   const scoped_refptr<SequencedTaskRunner>& task_runner() const {
     return task_runner_;
   }
 
  private:
+  void ClearRefused() {
+    refused_ = false;
+    task_runner_ = nullptr;
+  }
+
   template <typename R>
   void PostCall(const Location& location, OnceCallback<R(T*)> call) const {
+    if (refused_) {
+      return;
+    }
     task_runner_->PostTask(location,
                            BindOnce(IgnoreResult(std::move(call)), storage_));
   }
@@ -215,6 +247,9 @@ class SequenceBound {
   void PostCallWithReply(const Location& location,
                          OnceCallback<R(T*)> call,
                          ReplyCallback&& reply) const {
+    if (refused_) {
+      return;
+    }
     if constexpr (std::is_void_v<R>) {
       task_runner_->PostTaskAndReply(
           location, BindOnce(std::move(call), storage_),
@@ -233,6 +268,8 @@ class SequenceBound {
 
   scoped_refptr<SequencedTaskRunner> task_runner_;
   T* storage_ = nullptr;
+  // Bound to a sequence that refused the construction.
+  bool refused_ = false;
 };
 
 }  // namespace base

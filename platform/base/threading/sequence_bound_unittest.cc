@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/run_loop.h"
 #include "base/task/thread_pool.h"
+#include "base/task/thread_pool/thread_pool_instance.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "gtest/gtest.h"
@@ -114,6 +116,32 @@ TEST_F(SequenceBoundTest, PostTaskWithThisObject) {
                   const Backend& b) { std::move(done).Run(b.Name()); },
                BindPostTaskToCurrentDefault(name.GetCallback())));
   EXPECT_EQ("obj", name.Get());
+}
+
+// As the platform's: a holder whose sequence refused the construction (the
+// pool is shutting down) is still bound, and its calls are dropped with their
+// replies, as their posts are; no call runs on an object that never existed.
+TEST_F(SequenceBoundTest, BoundAfterShutdownDropsItsCalls) {
+  ThreadPoolInstance::Get()->Shutdown();
+  SequenceBound<Backend> backend(sequence_, sequence_, &log_, "late");
+  EXPECT_FALSE(backend.is_null());
+  backend.AsyncCall(&Backend::Ping);
+  backend.AsyncCall(&Backend::Append).WithArgs("-x");
+  bool replied = false;
+  backend.AsyncCall(&Backend::Sum)
+      .WithArgs(1, 2)
+      .Then(BindOnce([](bool* replied, int) { *replied = true; }, &replied));
+  backend.PostTaskWithThisObject(
+      BindOnce([](bool* replied, Backend*) { *replied = true; }, &replied));
+  RunLoop().RunUntilIdle();
+  EXPECT_FALSE(replied);
+  EXPECT_TRUE(log_.empty());
+
+  SequenceBound<Backend> moved = std::move(backend);
+  EXPECT_TRUE(backend.is_null());
+  EXPECT_FALSE(moved.is_null());
+  moved.Reset();
+  EXPECT_TRUE(moved.is_null());
 }
 
 }  // namespace
