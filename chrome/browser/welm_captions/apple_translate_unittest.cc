@@ -1,6 +1,7 @@
 #include "chrome/browser/welm_captions/apple_translate.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -74,25 +75,42 @@ using Outcome = std::pair<int32_t, std::string>;
 
 class AppleTranslateTest : public testing::Test {
  protected:
+  // Starts a translation whose English-to-target step must not be asked.
+  void Translate(const std::string& text,
+                 const std::string& source,
+                 const std::string& target) {
+    Start(text, source, target, nullptr);
+  }
   // Starts a translation; `converted` answers the English-to-target step
   // (unset: the step must not be asked).
-  void Translate(
-      const std::string& text,
-      const std::string& source,
-      const std::string& target,
-      std::optional<std::pair<bool, std::string>> converted = std::nullopt) {
+  void Translate(const std::string& text,
+                 const std::string& source,
+                 const std::string& target,
+                 const std::optional<std::pair<bool, std::string>>& converted) {
+    Start(text, source, target,
+          converted ? std::make_unique<std::pair<bool, std::string>>(*converted)
+                    : nullptr);
+  }
+
+ private:
+  // A pointer rather than an optional: GCC 12 at -O1 takes the empty
+  // optional's string for uninitialised.
+  void Start(const std::string& text,
+             const std::string& source,
+             const std::string& target,
+             std::unique_ptr<std::pair<bool, std::string>> converted) {
     AppleTranslate(
         library_.table(), text, source, target,
         base::BindOnce(
             [](std::vector<std::string>* asked,
-               std::optional<std::pair<bool, std::string>> converted,
+               std::unique_ptr<std::pair<bool, std::string>> converted,
                const std::string& english,
                base::OnceCallback<void(bool, const std::string&)> done) {
               asked->push_back(english);
               ASSERT_TRUE(converted);
               std::move(done).Run(converted->first, converted->second);
             },
-            &converted_from_, converted),
+            &converted_from_, std::move(converted)),
         base::BindOnce(
             [](std::vector<Outcome>* outcomes, int32_t status,
                const std::string& result) {
@@ -101,6 +119,7 @@ class AppleTranslateTest : public testing::Test {
             &outcomes_));
   }
 
+ protected:
   base::test::TaskEnvironment task_environment_;
   FakeTranslation library_;
   std::vector<std::string> converted_from_;
