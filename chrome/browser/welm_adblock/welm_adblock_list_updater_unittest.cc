@@ -1,8 +1,11 @@
 #include "chrome/browser/welm_adblock/welm_adblock_list_updater.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/base64.h"
@@ -547,14 +550,23 @@ TEST_F(WelmAdblockUpdaterTest, ServiceLoadsTheDownloadedLists) {
       this));
   std::unique_ptr<WelmAdblockService> service =
       WelmAdblockService::CreateForTesting(data_dir_, assets);
-  task_environment_.RunUntilIdle();
-  ASSERT_TRUE(service->HasEngine());
-  EXPECT_EQ(service->active_created(), kCurrent);
   WaitForChecksEnded(1);
   task_environment_.RunUntilIdle();
   EXPECT_EQ(service->active_created(), kNewer);
-  EXPECT_TRUE(log_.Contains(logging::LOGGING_WARNING,
-                            "lists from download (2026-12-19)"));
+  // Read from the log: the loopback download can end, and be loaded, within
+  // the first turn of the loop that loads the built-in lists.
+  const std::vector<std::string> messages = log_.Messages();
+  const auto ready_with = [&](std::string_view lists) {
+    return std::find_if(messages.begin(), messages.end(),
+                        [&](const std::string& message) {
+                          return message.find(lists) != std::string::npos;
+                        }) -
+           messages.begin();
+  };
+  const ptrdiff_t built_in = ready_with("lists from built-in (2026-12-01)");
+  const ptrdiff_t downloaded = ready_with("lists from download (2026-12-19)");
+  ASSERT_LT(downloaded, static_cast<ptrdiff_t>(messages.size()));
+  EXPECT_LT(built_in, downloaded);
 }
 
 // The browser's updater stops for "no connection" only when the platform's
