@@ -35,6 +35,7 @@
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "test/test_http_server.h"
+#include "third_party/blink/public/mojom/loader/resource_load_info.mojom-shared.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -43,8 +44,10 @@ namespace {
 constexpr int kRequests = 1000;
 constexpr int kWarmUpRequests = 50;
 constexpr size_t kBodyBytes = 1000;
-constexpr int kMainFrameResourceType = 0;
-constexpr int kImageResourceType = 4;
+constexpr int kMainFrameResourceType =
+    static_cast<int>(blink::mojom::ResourceType::kMainFrame);
+constexpr int kImageResourceType =
+    static_cast<int>(blink::mojom::ResourceType::kImage);
 
 // Ends the run loop once the load completes; counts what arrived.
 class Client : public network::mojom::URLLoaderClient {

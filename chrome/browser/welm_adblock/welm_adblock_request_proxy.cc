@@ -20,11 +20,12 @@
 #include "services/network/public/cpp/url_loader_completion_status.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "services/network/public/mojom/url_response_head.mojom.h"
+#include "third_party/blink/public/mojom/loader/resource_load_info.mojom-shared.h"
 
 namespace welm_adblock {
 namespace {
 
-constexpr int kMainFrameResourceType = 0;
+using blink::mojom::ResourceType;
 
 // The platform's end of a proxy: every reference the platform holds is one
 // receiver.
@@ -151,33 +152,32 @@ AdblockProxyHolder* AdblockProxyHolder::Get(Profile* browser_context) {
 }
 
 std::string RequestTypeForResourceType(int resource_type) {
-  switch (resource_type) {
-    case 0:
+  switch (static_cast<ResourceType>(resource_type)) {
+    case ResourceType::kMainFrame:
       return "main_frame";
-    case 1:
+    case ResourceType::kSubFrame:
       return "sub_frame";
-    case 2:
+    case ResourceType::kStylesheet:
       return "stylesheet";
-    case 3:
+    case ResourceType::kScript:
       return "script";
-    case 4:
-    case 12:  // favicon
+    case ResourceType::kImage:
+    case ResourceType::kFavicon:
       return "image";
-    case 5:
+    case ResourceType::kFontResource:
       return "font";
-    case 6:
+    case ResourceType::kSubResource:
       return "other";
-    case 7:
+    case ResourceType::kObject:
       return "object";
-    case 8:
+    case ResourceType::kMedia:
       return "media";
-    case 13:
+    case ResourceType::kXhr:
       return "xhr";
-    case 14:
+    case ResourceType::kPing:
       return "ping";
-    default:
-      return "";
   }
+  return "";
 }
 
 // AdblockInProgressRequest
@@ -220,7 +220,7 @@ void AdblockInProgressRequest::Start() {
 bool AdblockInProgressRequest::ShouldCheck(const GURL& url) const {
   if (!url.SchemeIsHTTPOrHTTPS() || !request_.request_initiator)
     return false;
-  if (request_.resource_type == kMainFrameResourceType) {
+  if (request_.resource_type == static_cast<int>(ResourceType::kMainFrame)) {
     return false;
   }
   std::optional<url::Origin> deciding_origin = proxy_->top_frame_origin();

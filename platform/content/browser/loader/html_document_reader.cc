@@ -6,20 +6,12 @@
 #include <memory>
 
 #include "base/strings/string_util.h"
+#include "third_party/blink/public/mojom/loader/resource_load_info.mojom-shared.h"
 
 namespace content {
 namespace {
 
-// The platform's resource types of the requests a document makes.
-constexpr int kSubFrame = 1;
-constexpr int kStylesheet = 2;
-constexpr int kScript = 3;
-constexpr int kImage = 4;
-constexpr int kFont = 5;
-constexpr int kSubResource = 6;
-constexpr int kMedia = 8;
-constexpr int kFavicon = 12;
-constexpr int kXhr = 13;
+using blink::mojom::ResourceType;
 
 struct GumboOutputDeleter {
   void operator()(GumboOutput* output) const {
@@ -90,22 +82,22 @@ bool RelHas(const char* rel, std::string_view token) {
 }
 
 // The destination and resource type of a preload, from its "as".
-std::pair<std::string, int> PreloadDestination(const char* as) {
+std::pair<std::string, ResourceType> PreloadDestination(const char* as) {
   const std::string value = base::ToLowerASCII(Trimmed(as));
   if (value == "script")
-    return {"script", kScript};
+    return {"script", ResourceType::kScript};
   if (value == "style")
-    return {"style", kStylesheet};
+    return {"style", ResourceType::kStylesheet};
   if (value == "image")
-    return {"image", kImage};
+    return {"image", ResourceType::kImage};
   if (value == "font")
-    return {"font", kFont};
+    return {"font", ResourceType::kFontResource};
   if (value == "fetch")
-    return {"empty", kXhr};
+    return {"empty", ResourceType::kXhr};
   if (value == "audio" || value == "video" || value == "track") {
-    return {value, kMedia};
+    return {value, ResourceType::kMedia};
   }
-  return {"empty", kSubResource};
+  return {"empty", ResourceType::kSubResource};
 }
 
 enum class Media { kNone, kVideo, kAudio, kPicture };
@@ -210,15 +202,16 @@ class Reader {
 
   void Add(std::string url,
            std::string destination,
-           int resource_type,
+           ResourceType resource_type,
            size_t element) {
     if (url.empty()) {
       return;
     }
     ++reading_.subresources_named;
     if (reading_.subresources.size() < kMaxSubresourcesPerDocument) {
-      reading_.subresources.push_back(
-          {std::move(url), std::move(destination), resource_type, element});
+      reading_.subresources.push_back({std::move(url), std::move(destination),
+                                       static_cast<int>(resource_type),
+                                       element});
     }
   }
 
@@ -231,19 +224,20 @@ class Reader {
         if (src.empty()) {
           src = FirstSrcsetCandidate(Trimmed(Attribute(element, "srcset")));
         }
-        Add(std::move(src), "image", kImage, index);
+        Add(std::move(src), "image", ResourceType::kImage, index);
         break;
       }
       case GUMBO_TAG_SCRIPT:
-        Add(Trimmed(Attribute(element, "src")), "script", kScript, index);
+        Add(Trimmed(Attribute(element, "src")), "script", ResourceType::kScript,
+            index);
         break;
       case GUMBO_TAG_LINK: {
         const char* rel = Attribute(element, "rel");
         std::string href = Trimmed(Attribute(element, "href"));
         if (RelHas(rel, "stylesheet")) {
-          Add(std::move(href), "style", kStylesheet, index);
+          Add(std::move(href), "style", ResourceType::kStylesheet, index);
         } else if (RelHas(rel, "icon")) {
-          Add(std::move(href), "image", kFavicon, index);
+          Add(std::move(href), "image", ResourceType::kFavicon, index);
         } else if (RelHas(rel, "preload")) {
           auto [destination, type] =
               PreloadDestination(Attribute(element, "as"));
@@ -256,22 +250,26 @@ class Reader {
         const std::string kind =
             element.tag == GUMBO_TAG_VIDEO ? "video" : "audio";
         if (element.tag == GUMBO_TAG_VIDEO) {
-          Add(Trimmed(Attribute(element, "poster")), "image", kImage, index);
+          Add(Trimmed(Attribute(element, "poster")), "image",
+              ResourceType::kImage, index);
         }
-        Add(Trimmed(Attribute(element, "src")), kind, kMedia, index);
+        Add(Trimmed(Attribute(element, "src")), kind, ResourceType::kMedia,
+            index);
         break;
       }
       case GUMBO_TAG_SOURCE:
         if (media == Media::kVideo || media == Media::kAudio) {
           Add(Trimmed(Attribute(element, "src")),
-              media == Media::kVideo ? "video" : "audio", kMedia, index);
+              media == Media::kVideo ? "video" : "audio", ResourceType::kMedia,
+              index);
         } else if (media == Media::kPicture) {
           Add(FirstSrcsetCandidate(Trimmed(Attribute(element, "srcset"))),
-              "image", kImage, index);
+              "image", ResourceType::kImage, index);
         }
         break;
       case GUMBO_TAG_IFRAME:
-        Add(Trimmed(Attribute(element, "src")), "iframe", kSubFrame, index);
+        Add(Trimmed(Attribute(element, "src")), "iframe",
+            ResourceType::kSubFrame, index);
         break;
       default:
         break;

@@ -25,6 +25,7 @@
 #include "services/network/public/cpp/failing_url_loader.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
+#include "third_party/blink/public/mojom/loader/resource_load_info.mojom-shared.h"
 #include "third_party/blink/renderer/core/dom/document.h"
 #include "third_party/blink/renderer/core/frame/local_frame.h"
 #include "third_party/blink/renderer/core/frame/local_frame_view.h"
@@ -390,7 +391,9 @@ scoped_refptr<network::SharedURLLoaderFactory> FrameLoad::MakeFactory(
 void FrameLoad::Start(size_t request_index) {
   network::ResourceRequest request;
   request.url = url_;
-  request.resource_type = parent_ ? 1 : 0;
+  request.resource_type =
+      static_cast<int>(parent_ ? blink::mojom::ResourceType::kSubFrame
+                               : blink::mojom::ResourceType::kMainFrame);
   request.headers.SetHeader("Accept", AcceptFor("document"));
   if (parent_) {
     request.request_initiator = parent_->frame()->GetLastCommittedOrigin();
