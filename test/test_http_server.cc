@@ -49,6 +49,7 @@ nlohmann::json RouteToJson(const TestHttpServer::Route& route) {
   json["fail_status"] = route.fail_status;
   json["echo"] = route.echo;
   json["chunked"] = route.chunked;
+  json["prefix"] = route.prefix;
   return json;
 }
 

@@ -21,7 +21,8 @@ namespace welm::test {
 
 class TestHttpServer {
  public:
-  // A scripted answer for one path (the path without its query).
+  // A scripted answer for one path (the path without its query), or for every
+  // path under a prefix.
   struct Route {
     std::string path;
     // Empty answers every method.
@@ -43,6 +44,8 @@ class TestHttpServer {
     bool echo = false;
     // Sends the body in chunked encoding, without a Content-Length.
     bool chunked = false;
+    // Answers every path that starts with |path|.
+    bool prefix = false;
   };
 
   // A request as the server received it; header names in lower case.

@@ -8,14 +8,14 @@
 // "value"},
 //           "body": "text", "body_size": 1000, "declared_length": 5000,
 //           "stall_after_bytes": 10, "fail_first": 2, "fail_status": 503,
-//           "echo": true, "chunked": true}
+//           "echo": true, "chunked": true, "prefix": true}
 // "body_size" makes a body of that many bytes (a repeating alphabet);
 // "declared_length" sends a Content-Length other than the body's and then drops
 // the connection; "stall_after_bytes" sends that much of the body and then
 // waits until the client goes away; "fail_first" answers the first N requests
 // with "fail_status"; "echo" answers with the request body and its
 // Content-Type; "chunked" sends the body in chunked encoding, without a
-// Content-Length.
+// Content-Length; "prefix" answers every path that starts with "path".
 #include <httplib.h>
 #include <unistd.h>
 
@@ -50,6 +50,7 @@ struct Route {
   int fail_status = 503;
   bool echo = false;
   bool chunked = false;
+  bool prefix = false;
   std::atomic<int> served{0};
 };
 
@@ -87,6 +88,7 @@ std::vector<std::unique_ptr<Route>> ReadRoutes(const std::string& path) {
     route->fail_status = item.value("fail_status", 503);
     route->echo = item.value("echo", false);
     route->chunked = item.value("chunked", false);
+    route->prefix = item.value("prefix", false);
     routes.push_back(std::move(route));
   }
   return routes;
@@ -115,7 +117,10 @@ class Server {
   void Handle(const httplib::Request& request, httplib::Response& response) {
     Log(request);
     for (const auto& route : routes_) {
-      if (route->path == request.path &&
+      const bool path_matches = route->prefix
+                                    ? request.path.rfind(route->path, 0) == 0
+                                    : route->path == request.path;
+      if (path_matches &&
           (route->method.empty() || route->method == request.method)) {
         Answer(*route, request, response);
         return;
