@@ -462,6 +462,73 @@ TEST_F(ShellTest, WindowLoadsAPageThroughTheRequestProxy) {
       << refused.output;
 }
 
+// Over a loopback server, with the built-in lists: a redirected page's
+// relative image is asked under the URL it landed on, an image and a script
+// at one URL each get their own fate, an image redirected to an ad is blocked
+// at the redirect, and a page of iframes that each name hundreds more loads
+// the frames a page may have; the server's log is the proof.
+TEST_F(ShellTest, WindowLoadsHostilePagesWithinTheirBounds) {
+  welm::test::TestHttpServer server;
+  const std::map<std::string, std::string> html = {
+      {"Content-Type", "text/html"}};
+  server.AddRedirect("/start", "/sub/page.html");
+  server.AddRoute({.path = "/sub/page.html",
+                   .headers = html,
+                   .body = "<title>Landed</title><img src=logo.png>"
+                           "<img src=/js/gpt.js><script src=/js/gpt.js>"
+                           "</script><img src=/to-ad>"});
+  server.AddRoute({.path = "/sub/logo.png", .body = "png"});
+  server.AddRoute({.path = "/js/gpt.js", .body = "gpt"});
+  server.AddRedirect("/to-ad", "/ad-choices.png");
+  std::string bomb = "<title>Bomb</title>";
+  for (int i = 0; i < 300; ++i) {
+    bomb += "<iframe src=f" + std::to_string(i) + "/></iframe>";
+  }
+  server.AddRoute(
+      {.path = "/bomb/", .headers = html, .body = bomb, .prefix = true});
+  ASSERT_TRUE(server.Start());
+
+  ShellResult result =
+      RunShell(temp_dir_.GetPath(), "window " + server.GetURL("/bomb/").spec() +
+                                        " " + server.GetURL("/start").spec());
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  const std::string landed = server.GetURL("/sub/page.html").spec();
+  for (const std::string& line : {
+           "request: document " + server.GetURL("/start").spec() +
+               " -> redirected to " + landed + " -> allowed 200 (",
+           "request: image " + server.GetURL("/sub/logo.png").spec() +
+               " -> allowed 200 (3 bytes)",
+           "request: image " + server.GetURL("/js/gpt.js").spec() +
+               " -> allowed 200 (3 bytes)",
+           "request: script " + server.GetURL("/js/gpt.js").spec() +
+               " -> blocked by /gpt.js$script",
+           "request: image " + server.GetURL("/to-ad").spec() +
+               " -> redirected to " + server.GetURL("/ad-choices.png").spec() +
+               " -> blocked by /ad-choices.png$image",
+           // The active tab's.
+           "omnibox: \"" + landed + "\"",
+           std::string("page of tab 0: \"Bomb\"\n"),
+           "page note: " + server.GetURL("/bomb/f99/").spec() +
+               ": an iframe past the page's 100 frames; not loaded (25501 in "
+               "all)\n",
+       }) {
+    EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n"
+                                                           << result.output;
+  }
+  std::map<std::string, int> asked;
+  int frame_documents = 0;
+  for (const auto& request : server.GetRequests()) {
+    ++asked[request.path];
+    frame_documents += request.path.rfind("/bomb/", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(asked["/sub/logo.png"], 1);
+  EXPECT_EQ(asked.count("/logo.png"), 0u);
+  EXPECT_EQ(asked["/js/gpt.js"], 1);
+  EXPECT_EQ(asked["/to-ad"], 1);
+  EXPECT_EQ(asked.count("/ad-choices.png"), 0u);
+  EXPECT_EQ(frame_documents, 100);
+}
+
 // The Widevine setting as the settings page reads and writes it: switching it
 // on registers the Widevine component with the component updater at once, and
 // at every later start-up; a value of another type is refused.

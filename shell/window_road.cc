@@ -664,8 +664,11 @@ std::vector<welm_adblock::DecidingFilter> DecidingFilters(
     const std::vector<url::Origin>& initiators) {
   std::vector<welm_adblock::RequestToExplain> asked;
   for (size_t i = 0; i < requests.size(); ++i) {
+    // A redirect is checked at its new URL.
     asked.push_back(
-        {requests[i]->url, initiators[i],
+        {requests[i]->redirected_to.is_empty() ? requests[i]->url
+                                               : requests[i]->redirected_to,
+         initiators[i],
          welm_adblock::RequestTypeForResourceType(requests[i]->resource_type)});
   }
   std::optional<std::vector<welm_adblock::DecidingFilter>> filters;
@@ -692,13 +695,12 @@ void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
     if (!loads[i]) {
       continue;
     }
-    const url::Origin page =
-        url::Origin::Create(loads[i]->requests().front().url);
     for (const content::PageRequest& request : loads[i]->requests()) {
-      if (request.fate == content::PageRequest::Fate::kBlocked ||
-          request.fate == content::PageRequest::Fate::kStub) {
+      if (request.initiator &&
+          (request.fate == content::PageRequest::Fate::kBlocked ||
+           request.fate == content::PageRequest::Fate::kStub)) {
         decided.push_back(&request);
-        initiators.push_back(page);
+        initiators.push_back(*request.initiator);
       }
     }
   }
@@ -716,6 +718,9 @@ void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
     for (const content::PageRequest& request : load->requests()) {
       out << "request: " << request.destination << " "
           << request.url.possibly_invalid_spec() << " -> ";
+      if (!request.redirected_to.is_empty()) {
+        out << "redirected to " << request.redirected_to.spec() << " -> ";
+      }
       const auto found = std::find(decided.begin(), decided.end(), &request);
       const welm_adblock::DecidingFilter filter =
           found == decided.end() ? welm_adblock::DecidingFilter()

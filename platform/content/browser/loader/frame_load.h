@@ -4,6 +4,7 @@
 #ifndef CONTENT_BROWSER_LOADER_FRAME_LOAD_H_
 #define CONTENT_BROWSER_LOADER_FRAME_LOAD_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,20 +66,35 @@ class FrameLoad {
   void BuildDom(const HtmlReading& reading);
   void RequestSubresources(const HtmlReading& reading);
   void RequestChildFrame(const GURL& url, PageRequest record);
-  // Starts queued subresource requests while fewer than the limit are out.
-  void StartQueued();
   void StartVideos();
   void OnResourceDone();
+  // True, with a note, when `url` is the page of `frame` or of one of its
+  // ancestors: an iframe there would include its own page.
+  bool IsPageOf(const FrameLoad* frame, const GURL& url);
+  // The document's request is redirected to `url`: false when the frame
+  // refuses to go there (a child frame landing on its own page or an
+  // ancestor's).
+  bool OnDocumentRedirected(const GURL& url);
+  // How many of the reading's first elements the page's room holds; holds
+  // them.
+  size_t ElementsThatFit(const HtmlReading& reading);
 
   const raw_ptr<PageLoad> page_;
   const raw_ptr<RenderFrameHost> frame_;
   const std::unique_ptr<RenderFrameHost> owned_frame_;
   const raw_ptr<FrameLoad> parent_;
-  const GURL url_;
+  // Where the document is: the URL asked, then each redirect's.
+  GURL url_;
   const int depth_;
   size_t document_request_ = 0;
   bool document_handled_ = false;
   bool reading_ = false;
+  // The document was refused at a redirect, with a note of its own.
+  bool refused_ = false;
+  // The page's room the document's body holds while it is read.
+  int64_t body_held_ = 0;
+  // The page's room cut the document short, and a note said so.
+  bool cut_ = false;
   std::string title_;
   std::unique_ptr<blink::Page> blink_page_;
   std::unique_ptr<blink::LocalFrame> blink_frame_;
@@ -86,7 +102,6 @@ class FrameLoad {
   std::vector<blink::Element*> elements_;
   // The document's, first, then the subresources'.
   std::vector<std::unique_ptr<ResourceLoad>> loads_;
-  size_t next_to_start_ = 0;
   scoped_refptr<network::SharedURLLoaderFactory> navigation_factory_;
   scoped_refptr<network::SharedURLLoaderFactory> subresource_factory_;
   std::vector<std::unique_ptr<FrameLoad>> children_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "base/files/file_path.h"
@@ -179,8 +181,57 @@ class FileURLLoader : public network::mojom::URLLoader {
   base::WeakPtrFactory<FileURLLoader> weak_factory_{this};
 };
 
+// A load that went out to the network, seen from below every interceptor: it
+// tells the page where the network redirects its request, so that a redirect
+// an interceptor blocks is still known.
+class LeavingLoader : public network::mojom::URLLoader,
+                      public network::mojom::URLLoaderClient {
+ public:
+  LeavingLoader(base::WeakPtr<PageLoad> page,
+                size_t request_index,
+                network::mojom::URLLoaderClient* client)
+      : page_(std::move(page)),
+        request_index_(request_index),
+        client_(client) {}
+
+  void set_network_loader(std::unique_ptr<network::mojom::URLLoader> loader) {
+    network_loader_ = std::move(loader);
+  }
+
+  // network::mojom::URLLoader:
+  void FollowRedirect(
+      const std::vector<std::string>& removed_headers) override {
+    network_loader_->FollowRedirect(removed_headers);
+  }
+
+  // network::mojom::URLLoaderClient:
+  void OnReceiveRedirect(const net::RedirectInfo& redirect_info,
+                         network::mojom::URLResponseHeadPtr head) override {
+    if (page_) {
+      page_->OnRequestRedirected(request_index_, redirect_info.new_url);
+    }
+    client_->OnReceiveRedirect(redirect_info, std::move(head));
+  }
+  void OnReceiveResponse(network::mojom::URLResponseHeadPtr head) override {
+    client_->OnReceiveResponse(std::move(head));
+  }
+  void OnReceiveData(std::string_view data) override {
+    client_->OnReceiveData(data);
+  }
+  void OnComplete(const network::URLLoaderCompletionStatus& status) override {
+    client_->OnComplete(status);
+  }
+
+ private:
+  const base::WeakPtr<PageLoad> page_;
+  const size_t request_index_;
+  const raw_ptr<network::mojom::URLLoaderClient> client_;
+  std::unique_ptr<network::mojom::URLLoader> network_loader_;
+};
+
 // Below every interceptor: where a page's requests leave for the network
-// (http, https) or the disk (file). It notes each request that gets here.
+// (http, https) or the disk (file). It marks each request of the page that
+// gets here as gone out.
 class PageTerminalFactory : public network::SharedURLLoaderFactory {
  public:
   PageTerminalFactory(scoped_refptr<network::SharedURLLoaderFactory> network,
@@ -192,16 +243,24 @@ class PageTerminalFactory : public network::SharedURLLoaderFactory {
       network::mojom::URLLoaderClient* client,
       const net::MutableNetworkTrafficAnnotationTag& traffic_annotation)
       override {
-    if (page_) {
-      page_->OnRequestLeft(request.url);
-    }
+    const std::optional<size_t> index =
+        page_ ? page_->OnRequestLeft(request) : std::nullopt;
     if (request.url.SchemeIsFile()) {
       return std::make_unique<FileURLLoader>(request.url, client);
     }
     if (!network_) {
       return network::CreateFailingURLLoader(client, net::ERR_FAILED);
     }
-    return network_->CreateLoaderAndStart(request, client, traffic_annotation);
+    if (!index) {
+      return network_->CreateLoaderAndStart(request, client,
+                                            traffic_annotation);
+    }
+    // No client call comes from within CreateLoaderAndStart, so the loader
+    // is in place before the first.
+    auto loader = std::make_unique<LeavingLoader>(page_, *index, client);
+    loader->set_network_loader(network_->CreateLoaderAndStart(
+        request, loader.get(), traffic_annotation));
+    return loader;
   }
 
  private:
@@ -210,6 +269,23 @@ class PageTerminalFactory : public network::SharedURLLoaderFactory {
   const scoped_refptr<network::SharedURLLoaderFactory> network_;
   const base::WeakPtr<PageLoad> page_;
 };
+
+// What an element kept in the stand-in DOM holds, about: the node, its place
+// in its parent and in the frame's list, its tag and attributes.
+int64_t HeldBytes(const HtmlElement& element) {
+  int64_t bytes = sizeof(blink::HTMLElement) + 4 * sizeof(void*) +
+                  static_cast<int64_t>(element.tag.size());
+  for (const auto& [name, value] : element.attributes) {
+    bytes += static_cast<int64_t>(sizeof(std::pair<std::string, std::string>) +
+                                  name.size() + value.size());
+  }
+  return bytes;
+}
+
+std::string PastPageBytesNote(const GURL& document) {
+  return document.spec() + ": past the " + std::to_string(kMaxPageBytes) +
+         " bytes the page's documents may hold; the document is cut there";
+}
 
 bool IsHtml(const std::string& mime_type) {
   // A response that names no type is read as HTML, as sniffing would mostly
@@ -240,23 +316,32 @@ std::optional<int> PixelAttribute(const blink::Element& element,
 // One request of a frame: its client, towards the frame's factory.
 class ResourceLoad : public network::mojom::URLLoaderClient {
  public:
+  // `factory` is the frame's, which outlives this load; the document's load
+  // keeps its body.
   ResourceLoad(FrameLoad* frame,
                size_t request_index,
                network::ResourceRequest request,
-               bool keeps_body)
+               network::SharedURLLoaderFactory* factory,
+               bool document)
       : frame_(frame),
         request_index_(request_index),
-        request_(std::move(request)),
-        keeps_body_(keeps_body) {}
+        request_(WithRequestId(std::move(request), request_index)),
+        factory_(factory),
+        document_(document),
+        host_(url::Origin::Create(request_.url).Serialize()) {}
 
-  void Start(network::SharedURLLoaderFactory* factory) {
-    loader_ = factory->CreateLoaderAndStart(
+  void Start() {
+    started_ = true;
+    loader_ = factory_->CreateLoaderAndStart(
         request_, this,
         net::MutableNetworkTrafficAnnotationTag(kTrafficAnnotation));
   }
 
+  bool started() const { return started_; }
   bool done() const { return done_; }
   bool truncated() const { return truncated_; }
+  // The scheme, host and port it goes to.
+  const std::string& host() const { return host_; }
   const std::string& mime_type() const { return mime_type_; }
   std::string TakeBody() { return std::move(body_); }
 
@@ -272,6 +357,10 @@ class ResourceLoad : public network::mojom::URLLoaderClient {
       Finish(net::ERR_UNSAFE_REDIRECT);
       return;
     }
+    if (document_ && !frame_->OnDocumentRedirected(redirect_info.new_url)) {
+      Finish(net::ERR_ABORTED);
+      return;
+    }
     loader_->FollowRedirect({});
   }
 
@@ -282,11 +371,24 @@ class ResourceLoad : public network::mojom::URLLoaderClient {
 
   void OnReceiveData(std::string_view data) override {
     Record().bytes += static_cast<int64_t>(data.size());
-    if (!keeps_body_) {
+    if (!document_) {
       return;
     }
+    PageLoad& page = *frame_->page_;
     const size_t room = static_cast<size_t>(kMaxDocumentBytes) - body_.size();
-    body_.append(data.substr(0, std::min(room, data.size())));
+    const size_t take =
+        std::min({room, data.size(),
+                  static_cast<size_t>(std::max<int64_t>(page.room(), 0))});
+    body_.append(data.substr(0, take));
+    page.Hold(static_cast<int64_t>(take));
+    frame_->body_held_ += static_cast<int64_t>(take);
+    if (take < std::min(room, data.size())) {
+      frame_->cut_ = true;
+      page.NoteLeftOut(PageLoad::LeftOut::kBytesPastCap,
+                       PastPageBytesNote(frame_->url_));
+      Finish(net::OK);
+      return;
+    }
     if (data.size() > room) {
       truncated_ = true;
       Finish(net::OK);
@@ -298,15 +400,25 @@ class ResourceLoad : public network::mojom::URLLoaderClient {
   }
 
  private:
+  static network::ResourceRequest WithRequestId(
+      network::ResourceRequest request,
+      size_t request_index) {
+    request.devtools_request_id = PageLoad::RequestId(request_index);
+    return request;
+  }
+
   PageRequest& Record();
   void Finish(int net_error);
 
   const raw_ptr<FrameLoad> frame_;
   const size_t request_index_;
   const network::ResourceRequest request_;
-  const bool keeps_body_;
+  const raw_ptr<network::SharedURLLoaderFactory> factory_;
+  const bool document_;
+  const std::string host_;
   std::unique_ptr<network::mojom::URLLoader> loader_;
   int redirects_ = 0;
+  bool started_ = false;
   bool done_ = false;
   bool truncated_ = false;
   std::string mime_type_;
@@ -326,19 +438,16 @@ void ResourceLoad::Finish(int net_error) {
   loader_.reset();
   PageRequest& record = Record();
   if (net_error == net::ERR_BLOCKED_BY_CLIENT) {
+    // Blocked before it went out, or at a redirect of it.
     record.fate = PageRequest::Fate::kBlocked;
-    // A redirect of a request that went out may have been the one blocked.
-    frame_->page_->TakeLeft(request_.url);
   } else if (net_error == net::OK) {
-    record.fate = frame_->page_->TakeLeft(request_.url)
-                      ? PageRequest::Fate::kAllowed
-                      : PageRequest::Fate::kStub;
+    record.fate = record.went_out ? PageRequest::Fate::kAllowed
+                                  : PageRequest::Fate::kStub;
   } else {
     record.fate = PageRequest::Fate::kFailed;
     record.net_error = net_error;
-    // A request that went out and failed is no longer to be matched.
-    frame_->page_->TakeLeft(request_.url);
   }
+  frame_->page_->OnLoadDone(this);
   // The frame may go on synchronously; this object stays until the frame
   // goes.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
@@ -404,12 +513,12 @@ void FrameLoad::Start(size_t request_index) {
           parent_ ? page_->main_frame()->frame()->GetLastCommittedOrigin()
                   : url::Origin::Create(url_))};
   document_request_ = request_index;
-  loads_.push_back(std::make_unique<ResourceLoad>(this, request_index,
-                                                  std::move(request), true));
-  next_to_start_ = 1;
   // Kept for the request's life: an interceptor may forward it later.
   navigation_factory_ = MakeFactory(/*navigation=*/true);
-  loads_.front()->Start(navigation_factory_.get());
+  loads_.push_back(std::make_unique<ResourceLoad>(
+      this, request_index, std::move(request), navigation_factory_.get(),
+      /*document=*/true));
+  page_->Enqueue(loads_.front().get());
 }
 
 bool FrameLoad::finished() const {
@@ -435,23 +544,60 @@ void FrameLoad::OnResourceDone() {
     document_handled_ = true;
     OnDocumentLoaded();
   }
-  StartQueued();
+  page_->StartQueued();
+}
+
+bool FrameLoad::IsPageOf(const FrameLoad* frame, const GURL& url) {
+  for (; frame; frame = frame->parent_) {
+    if (IsSameDocumentUrl(frame->url_, url)) {
+      page_->NoteLeftOut(
+          PageLoad::LeftOut::kFrameOfItsOwnPage,
+          url.spec() +
+              ": an iframe that would include its own page; not loaded");
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FrameLoad::OnDocumentRedirected(const GURL& url) {
+  if (IsPageOf(parent_, url)) {
+    refused_ = true;
+    return false;
+  }
+  url_ = url;
+  frame_->SetLastCommittedOrigin(url::Origin::Create(url));
+  if (!parent_) {
+    page_->OnMainDocumentRedirected(url);
+  }
+  return true;
 }
 
 void FrameLoad::OnDocumentLoaded() {
   ResourceLoad& load = *loads_.front();
   const PageRequest& record = page_->request(document_request_);
+  const auto drop_body = [this, &load] {
+    load.TakeBody();
+    page_->Release(body_held_);
+    body_held_ = 0;
+  };
+  if (refused_) {
+    drop_body();
+    return;
+  }
   if (record.fate == PageRequest::Fate::kBlocked ||
       record.fate == PageRequest::Fate::kFailed) {
     page_->AddNote(url_.spec() + ": the document did not load" +
                    (record.net_error
                         ? " (" + net::ErrorToString(record.net_error) + ")"
                         : std::string()));
+    drop_body();
     return;
   }
   if (!IsHtml(load.mime_type())) {
     page_->AddNote(url_.spec() + ": not an HTML document (" + load.mime_type() +
                    "); nothing is read from it");
+    drop_body();
     return;
   }
   if (load.truncated()) {
@@ -471,6 +617,9 @@ void FrameLoad::OnDocumentLoaded() {
 
 void FrameLoad::OnDocumentRead(HtmlReading reading) {
   reading_ = false;
+  // The body is gone; what the page holds of it now is its elements.
+  page_->Release(body_held_);
+  body_held_ = 0;
   title_ = reading.title;
   if (reading.depth_capped) {
     page_->AddNote(url_.spec() + ": elements nest deeper than " +
@@ -497,15 +646,38 @@ void FrameLoad::OnDocumentRead(HtmlReading reading) {
   StartVideos();
 }
 
+size_t FrameLoad::ElementsThatFit(const HtmlReading& reading) {
+  const int64_t room = page_->room();
+  int64_t held = 0;
+  size_t kept = 0;
+  for (; kept < reading.elements.size(); ++kept) {
+    const int64_t bytes = HeldBytes(reading.elements[kept]);
+    if (held + bytes > room) {
+      break;
+    }
+    held += bytes;
+  }
+  page_->Hold(held);
+  if (kept < reading.elements.size() && !cut_) {
+    cut_ = true;
+    page_->NoteLeftOut(PageLoad::LeftOut::kBytesPastCap,
+                       PastPageBytesNote(url_));
+  }
+  return kept;
+}
+
 void FrameLoad::BuildDom(const HtmlReading& reading) {
   blink_page_ = std::make_unique<blink::Page>();
   blink_frame_ =
       std::make_unique<blink::LocalFrame>(blink_page_.get(), nullptr, nullptr);
   blink_frame_->CreateView(kViewportSize);
   blink::Document& document = *blink_frame_->GetDocument();
+  // Parents come before their children: the first elements are a tree.
+  const size_t kept = ElementsThatFit(reading);
   std::vector<blink::Element*> made;
-  made.reserve(reading.elements.size());
-  for (const HtmlElement& element : reading.elements) {
+  made.reserve(kept);
+  for (size_t i = 0; i < kept; ++i) {
+    const HtmlElement& element = reading.elements[i];
     blink::ContainerNode* parent =
         element.parent < 0 ? static_cast<blink::ContainerNode*>(&document)
                            : made[element.parent];
@@ -533,16 +705,18 @@ void FrameLoad::RequestSubresources(const HtmlReading& reading) {
     if (url.is_valid() && !url.SchemeIsHTTPOrHTTPS() && !url.SchemeIsFile()) {
       continue;
     }
+    if (!url.is_valid()) {
+      page_->NoteLeftOut(PageLoad::LeftOut::kInvalidUrl,
+                         url_.spec() + ": \"" + subresource.url +
+                             "\" is not a valid URL; not requested");
+      continue;
+    }
     PageRequest record;
     record.destination = subresource.destination;
     record.resource_type = subresource.resource_type;
-    record.url = url.is_valid() ? url : GURL();
+    record.url = url;
+    record.initiator = initiator;
     record.frame_depth = depth_;
-    if (!url.is_valid()) {
-      page_->AddNote(url_.spec() + ": \"" + subresource.url +
-                     "\" is not a valid URL; not requested");
-      continue;
-    }
     // A web page may not load local files.
     if (url.SchemeIsFile() && !url_.SchemeIsFile()) {
       record.fate = PageRequest::Fate::kFailed;
@@ -560,41 +734,36 @@ void FrameLoad::RequestSubresources(const HtmlReading& reading) {
     request.request_initiator = initiator;
     request.referrer = url_.SchemeIsHTTPOrHTTPS() ? url_ : GURL();
     request.headers.SetHeader("Accept", AcceptFor(subresource.destination));
-    const size_t index = page_->AddRequest(std::move(record));
+    const std::optional<size_t> index = page_->AddRequest(std::move(record));
+    if (!index) {
+      continue;
+    }
     if (!subresource_factory_) {
       subresource_factory_ = MakeFactory(/*navigation=*/false);
     }
-    loads_.push_back(
-        std::make_unique<ResourceLoad>(this, index, std::move(request), false));
+    loads_.push_back(std::make_unique<ResourceLoad>(
+        this, *index, std::move(request), subresource_factory_.get(),
+        /*document=*/false));
+    page_->Enqueue(loads_.back().get());
   }
-  StartQueued();
-}
-
-void FrameLoad::StartQueued() {
-  size_t in_flight = 0;
-  for (size_t i = 1; i < next_to_start_; ++i) {
-    in_flight += loads_[i]->done() ? 0 : 1;
-  }
-  while (next_to_start_ < loads_.size() && in_flight < kMaxRequestsInFlight) {
-    loads_[next_to_start_++]->Start(subresource_factory_.get());
-    ++in_flight;
-  }
+  page_->StartQueued();
 }
 
 void FrameLoad::RequestChildFrame(const GURL& url, PageRequest record) {
-  for (const FrameLoad* frame = this; frame; frame = frame->parent_) {
-    if (IsSameDocumentUrl(frame->url_, url)) {
-      page_->AddNote(url.spec() +
-                     ": an iframe that would include its own page; not loaded");
-      return;
-    }
-  }
-  if (depth_ + 1 > kMaxFrameDepth) {
-    page_->AddNote(url.spec() + ": an iframe deeper than " +
-                   std::to_string(kMaxFrameDepth) + " frames; not loaded");
+  if (IsPageOf(this, url)) {
     return;
   }
-  const size_t index = page_->AddRequest(std::move(record));
+  if (depth_ + 1 > kMaxFrameDepth) {
+    page_->NoteLeftOut(PageLoad::LeftOut::kFrameTooDeep,
+                       url.spec() + ": an iframe deeper than " +
+                           std::to_string(kMaxFrameDepth) +
+                           " frames; not loaded");
+    return;
+  }
+  const std::optional<size_t> index = page_->AddRequest(std::move(record));
+  if (!index) {
+    return;
+  }
   auto host = std::make_unique<RenderFrameHost>(
       frame_->GetBrowserContext(),
       GlobalRenderFrameHostId(kChildFramesProcessId, NextChildFrameRoutingId()),
@@ -604,7 +773,7 @@ void FrameLoad::RequestChildFrame(const GURL& url, PageRequest record) {
                                            this, url, depth_ + 1);
   FrameLoad* raw = child.get();
   children_.push_back(std::move(child));
-  raw->Start(index);
+  raw->Start(*index);
 }
 
 void FrameLoad::StartVideos() {
@@ -669,19 +838,76 @@ void PageLoad::Start() {
   PageRequest record;
   record.destination = "document";
   record.url = url_;
-  const size_t index = AddRequest(std::move(record));
+  const size_t index = *AddRequest(std::move(record));
+  frames_ = 1;
   main_frame_ = std::make_unique<FrameLoad>(this, &page_->GetMainDocument(),
                                             nullptr, nullptr, url_, 0);
   main_frame_->Start(index);
+  StartQueued();
 }
 
 bool PageLoad::finished() const {
   return main_frame_ && main_frame_->finished();
 }
 
-size_t PageLoad::AddRequest(PageRequest request) {
+std::optional<size_t> PageLoad::AddRequest(PageRequest request) {
+  if (requests_.size() >= kMaxRequestsPerPage) {
+    NoteLeftOut(LeftOut::kRequestPastCap,
+                request.url.spec() + ": a request past the page's " +
+                    std::to_string(kMaxRequestsPerPage) + "; not made");
+    return std::nullopt;
+  }
+  const bool frame = request.destination == "iframe";
+  if (frame && frames_ >= kMaxFramesPerPage) {
+    NoteLeftOut(LeftOut::kFramePastCap,
+                request.url.spec() + ": an iframe past the page's " +
+                    std::to_string(kMaxFramesPerPage) + " frames; not loaded");
+    return std::nullopt;
+  }
+  frames_ += frame ? 1 : 0;
   requests_.push_back(std::move(request));
   return requests_.size() - 1;
+}
+
+void PageLoad::NoteLeftOut(LeftOut what, const std::string& first_note) {
+  auto [it, added] = left_out_.try_emplace(what);
+  LeftOutNote& note = it->second;
+  if (added) {
+    note.note = notes_.size();
+    note.first = first_note;
+    notes_.emplace_back();
+  }
+  ++note.count;
+  // One line however often: a hostile page may leave out thousands.
+  notes_[note.note] =
+      note.count == 1
+          ? note.first
+          : note.first + " (" + std::to_string(note.count) + " in all)";
+}
+
+void PageLoad::Enqueue(ResourceLoad* load) {
+  queued_.push_back(load);
+}
+
+void PageLoad::StartQueued() {
+  std::vector<raw_ptr<ResourceLoad>> waiting;
+  // Started loads call back only later, so the queue holds still meanwhile.
+  for (ResourceLoad* load : queued_) {
+    size_t& out = in_flight_[load->host()];
+    if (out < kMaxRequestsInFlight) {
+      ++out;
+      load->Start();
+    } else {
+      waiting.push_back(load);
+    }
+  }
+  queued_ = std::move(waiting);
+}
+
+void PageLoad::OnLoadDone(ResourceLoad* load) {
+  if (load->started()) {
+    --in_flight_[load->host()];
+  }
 }
 
 void PageLoad::OnMainDocumentRead(const std::string& title) {
@@ -691,17 +917,35 @@ void PageLoad::OnMainDocumentRead(const std::string& title) {
   }
 }
 
-void PageLoad::OnRequestLeft(const GURL& url) {
-  left_.push_back(url);
+void PageLoad::OnMainDocumentRedirected(const GURL& url) {
+  tab_->DidRedirectPageDocument(*page_, url);
 }
 
-bool PageLoad::TakeLeft(const GURL& url) {
-  const auto it = std::find(left_.begin(), left_.end(), url);
-  if (it == left_.end()) {
-    return false;
+// static
+std::string PageLoad::RequestId(size_t index) {
+  return "page-request-" + std::to_string(index);
+}
+
+std::optional<size_t> PageLoad::OnRequestLeft(
+    const network::ResourceRequest& request) {
+  static constexpr std::string_view kPrefix = "page-request-";
+  const std::string_view id =
+      request.devtools_request_id
+          ? std::string_view(*request.devtools_request_id)
+          : std::string_view();
+  size_t index = 0;
+  if (!base::StartsWith(id, kPrefix) ||
+      std::from_chars(id.data() + kPrefix.size(), id.data() + id.size(), index)
+              .ptr != id.data() + id.size() ||
+      index >= requests_.size()) {
+    return std::nullopt;
   }
-  left_.erase(it);
-  return true;
+  requests_[index].went_out = true;
+  return index;
+}
+
+void PageLoad::OnRequestRedirected(size_t index, const GURL& url) {
+  requests_[index].redirected_to = url;
 }
 
 // DocumentPageLoader

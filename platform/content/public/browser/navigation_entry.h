@@ -23,6 +23,7 @@ class NavigationEntry {
   ~NavigationEntry();
 
   const GURL& GetURL() const { return url_; }
+  void SetURL(const GURL& url) { url_ = url; }
   // What the location bar shows: the URL unless the entry was given another
   // one for display.
   const GURL& GetVirtualURL() const {

@@ -115,6 +115,25 @@ void WebContents::NavigatePrimaryPage(const std::vector<GURL>& redirect_chain) {
   CommitPrimaryPage(MakePage(url), &navigation);
 }
 
+void WebContents::DidRedirectPageDocument(Page& page, const GURL& url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  NavigationEntry* entry = nullptr;
+  if (&page == primary_page_.get()) {
+    entry = controller_.GetLastCommittedEntry();
+  } else {
+    for (int i = 0; i < controller_.GetEntryCount() && !entry; ++i) {
+      NavigationEntry* candidate = controller_.GetEntryAtIndex(i);
+      entry = candidate->cached_page_.get() == &page ? candidate : nullptr;
+    }
+  }
+  if (entry) {
+    entry->SetURL(url);
+    // An address shown in place of the URL was the old URL's.
+    entry->SetVirtualURL(url);
+  }
+  page.GetMainDocument().SetLastCommittedOrigin(url::Origin::Create(url));
+}
+
 void WebContents::NavigateToEntry(int index) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   NavigationEntry* entry = controller_.GetEntryAtIndex(index);

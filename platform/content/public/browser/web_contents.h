@@ -88,6 +88,12 @@ class WebContents {
   // The same, through the redirects of `redirect_chain` (its last URL
   // commits).
   void NavigatePrimaryPage(const std::vector<GURL>& redirect_chain);
+  // The stand-in commits a page before its document is fetched: when the
+  // document's request of `page` (the primary page or one the back-forward
+  // cache holds) is redirected to `url`, the page's history entry and its main
+  // document take the URL it lands on, as the platform commits a navigation's
+  // final URL.
+  void DidRedirectPageDocument(Page& page, const GURL& url);
   void SetTitle(const std::u16string& title);
   void SetAudioMuted(bool muted);
   void SetAudible(bool audible);

@@ -57,6 +57,8 @@ struct ResourceRequest {
   scoped_refptr<ResourceRequestBody> request_body;
   // The platform's blink resource type (a mojom enum there), 0 for a main frame.
   int resource_type = 0;
+  // Names this one request, whatever its URL, to the layers it passes through.
+  std::optional<std::string> devtools_request_id;
   // Set only by trusted callers (the browser), never from a renderer.
   struct TrustedParams {
     net::IsolationInfo isolation_info;
