@@ -196,5 +196,26 @@ TEST(WebContentsHistoryTest, APageThatCannotBeCachedGoesWhenLeft) {
   EXPECT_NE(contents.GetPrimaryMainFrame()->GetGlobalId(), id);
 }
 
+// A page's document redirected while it loads lives at the URL it lands on:
+// its history entry, and whatever shows it, take that URL, also for a page
+// the back-forward cache holds.
+TEST(WebContentsHistoryTest, ARedirectedDocumentCommitsItsFinalUrl) {
+  WebContents contents(nullptr, GURL("https://a.example/start"));
+  Page& first = contents.GetPrimaryPage();
+  contents.DidRedirectPageDocument(first, GURL("https://b.example/landed"));
+  EXPECT_EQ(contents.GetVisibleURL(), GURL("https://b.example/landed"));
+  EXPECT_EQ(first.GetMainDocument().GetLastCommittedOrigin().host(),
+            "b.example");
+
+  contents.NavigatePrimaryPage(GURL("https://c.example/"));
+  contents.DidRedirectPageDocument(first, GURL("https://b.example/later"));
+  EXPECT_EQ(contents.GetVisibleURL(), GURL("https://c.example/"));
+  EXPECT_EQ(contents.GetController().GetEntryAtIndex(0)->GetURL(),
+            GURL("https://b.example/later"));
+  contents.GetController().GoBack();
+  EXPECT_EQ(&contents.GetPrimaryPage(), &first);
+  EXPECT_EQ(contents.GetVisibleURL(), GURL("https://b.example/later"));
+}
+
 }  // namespace
 }  // namespace content
