@@ -12,8 +12,8 @@
 // shared factory whose last reference going away is the receivers' disconnect,
 // a clone is one more reference, and the page's loader is a handle whose
 // destruction closes the request. The proxies of a context are owned by its
-// AdblockProxyHolder, a per-profile keyed service in place of the context's
-// user data.
+// AdblockProxyHolder, the context's user data; off-the-record contexts get
+// theirs like any other, decided by their own content-settings map.
 //
 // Everything lives on the UI thread.
 
