@@ -198,8 +198,12 @@ bool AdblockInProgressRequest::ShouldCheck(const GURL& url) const {
   if (request_.resource_type == static_cast<int>(ResourceType::kMainFrame)) {
     return false;
   }
-  std::optional<url::Origin> deciding_origin = proxy_->top_frame_origin();
-  if (!deciding_origin && request_.trusted_params)
+  if (proxy_->top_frame_origin()) {
+    return !IsAdsAllowedForOriginUrl(proxy_->settings_map(),
+                                     proxy_->top_frame_url());
+  }
+  std::optional<url::Origin> deciding_origin;
+  if (request_.trusted_params)
     deciding_origin = request_.trusted_params->isolation_info.top_frame_origin();
   if (!deciding_origin)
     deciding_origin = request_.request_initiator;
@@ -376,6 +380,9 @@ AdblockRequestProxy::AdblockRequestProxy(
     URLLoaderFactoryType type)
     : settings_map_(std::move(settings_map)),
       top_frame_origin_(std::move(top_frame_origin)),
+      top_frame_url_(top_frame_origin_ && !top_frame_origin_->opaque()
+                         ? top_frame_origin_->GetURL()
+                         : GURL()),
       type_(type) {}
 
 AdblockRequestProxy::~AdblockRequestProxy() = default;
