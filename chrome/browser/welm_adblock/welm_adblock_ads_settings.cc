@@ -82,9 +82,15 @@ bool IsAdsAllowedForUrl(const HostContentSettingsMap* map,
                         const std::optional<url::Origin>& origin) {
   if (!map || !origin || origin->opaque())
     return false;
-  const GURL url = origin->GetURL();
+  return IsAdsAllowedForOriginUrl(map, origin->GetURL());
+}
+
+bool IsAdsAllowedForOriginUrl(const HostContentSettingsMap* map,
+                              const GURL& origin_url) {
+  if (!map || !origin_url.is_valid())
+    return false;
   const base::Value setting =
-      map->GetWebsiteSetting(url, url, ContentSettingsType::ADS);
+      map->GetWebsiteSetting(origin_url, origin_url, ContentSettingsType::ADS);
   return setting.is_int() && setting.GetInt() == CONTENT_SETTING_ALLOW;
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class GURL;
 class HostContentSettingsMap;
 class PrefRegistrySimple;
 class Profile;
@@ -40,6 +41,12 @@ bool AnyProfileBlocksAds();
 // a map or origin and for an opaque origin.
 bool IsAdsAllowedForUrl(const HostContentSettingsMap* map,
                         const std::optional<url::Origin>& origin);
+
+// The same for an origin already turned into its URL (`Origin::GetURL`), for a
+// caller that asks about one site many times: making that URL costs more than
+// reading the setting. False for an invalid URL.
+bool IsAdsAllowedForOriginUrl(const HostContentSettingsMap* map,
+                              const GURL& origin_url);
 
 }  // namespace welm_adblock
 

@@ -184,6 +184,10 @@ TEST_F(AdsSettingsTest, IsAdsAllowedForUrl) {
   EXPECT_TRUE(IsAdsAllowedForUrl(map, origin("https://other.example")));
   // Allowing everywhere does not reach a sandboxed frame's opaque origin.
   EXPECT_FALSE(IsAdsAllowedForUrl(map, url::Origin()));
+  // Nor the URL that stands for none.
+  EXPECT_FALSE(IsAdsAllowedForOriginUrl(map, GURL()));
+  EXPECT_TRUE(
+      IsAdsAllowedForOriginUrl(map, origin("https://other.example").GetURL()));
 }
 
 }  // namespace

@@ -5,15 +5,14 @@
 #include "adblock_bridge/adblock_stub_response.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
-#include "base/no_destructor.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/time/time.h"
 #include "chrome/browser/content_settings/host_content_settings_map_factory.h"
+#include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/welm_adblock/welm_adblock_ads_settings.h"
 #include "chrome/browser/welm_adblock/welm_adblock_blocking_service.h"
 #include "chrome/browser/welm_adblock/welm_adblock_service.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
-#include "components/keyed_service/profile_keyed_service_factory.h"
 #include "net/base/isolation_info.h"
 #include "net/base/net_errors.h"
 #include "services/network/public/cpp/failing_url_loader.h"
@@ -78,12 +77,23 @@ class PageLoader : public network::mojom::URLLoader {
 
 }  // namespace
 
-// Owns the proxies of one browser context and is destroyed with it, and every
-// proxy and request with it.
-class AdblockProxyHolder : public KeyedService {
+// Owns the proxies of one browser context as the context's user data, and is
+// destroyed with it, and every proxy and request with it.
+class AdblockProxyHolder : public base::SupportsUserData::Data {
  public:
-  static AdblockProxyHolder* GetOrCreate(Profile* browser_context);
-  static AdblockProxyHolder* Get(Profile* browser_context);
+  static AdblockProxyHolder* GetOrCreate(Profile* browser_context) {
+    AdblockProxyHolder* holder = Get(browser_context);
+    if (!holder) {
+      auto owned = std::make_unique<AdblockProxyHolder>();
+      holder = owned.get();
+      browser_context->SetUserData(&kUserDataKey, std::move(owned));
+    }
+    return holder;
+  }
+  static AdblockProxyHolder* Get(Profile* browser_context) {
+    return static_cast<AdblockProxyHolder*>(
+        browser_context->GetUserData(&kUserDataKey));
+  }
 
   AdblockProxyHolder() = default;
   ~AdblockProxyHolder() override = default;
@@ -104,6 +114,8 @@ class AdblockProxyHolder : public KeyedService {
   }
 
  private:
+  static constexpr char kUserDataKey = 0;
+
   void RemoveProxy(AdblockRequestProxy* proxy) {
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     proxies_.erase(proxy);
@@ -113,43 +125,6 @@ class AdblockProxyHolder : public KeyedService {
   std::map<AdblockRequestProxy*, std::unique_ptr<AdblockRequestProxy>> proxies_;
   base::WeakPtrFactory<AdblockProxyHolder> weak_factory_{this};
 };
-
-namespace {
-
-class AdblockProxyHolderFactory : public ProfileKeyedServiceFactory {
- public:
-  static AdblockProxyHolderFactory* GetInstance() {
-    static base::NoDestructor<AdblockProxyHolderFactory> instance;
-    return instance.get();
-  }
-  AdblockProxyHolder* Get(Profile* profile, bool create) {
-    return static_cast<AdblockProxyHolder*>(
-        GetServiceForProfile(profile, create));
-  }
-
- private:
-  friend class base::NoDestructor<AdblockProxyHolderFactory>;
-  AdblockProxyHolderFactory()
-      : ProfileKeyedServiceFactory("AdblockProxyHolder") {}
-  ~AdblockProxyHolderFactory() override = default;
-
-  std::unique_ptr<KeyedService> BuildServiceInstanceForProfile(
-      Profile* profile) const override {
-    return std::make_unique<AdblockProxyHolder>();
-  }
-};
-
-}  // namespace
-
-// static
-AdblockProxyHolder* AdblockProxyHolder::GetOrCreate(Profile* browser_context) {
-  return AdblockProxyHolderFactory::GetInstance()->Get(browser_context, true);
-}
-
-// static
-AdblockProxyHolder* AdblockProxyHolder::Get(Profile* browser_context) {
-  return AdblockProxyHolderFactory::GetInstance()->Get(browser_context, false);
-}
 
 std::string RequestTypeForResourceType(int resource_type) {
   switch (static_cast<ResourceType>(resource_type)) {
@@ -223,8 +198,12 @@ bool AdblockInProgressRequest::ShouldCheck(const GURL& url) const {
   if (request_.resource_type == static_cast<int>(ResourceType::kMainFrame)) {
     return false;
   }
-  std::optional<url::Origin> deciding_origin = proxy_->top_frame_origin();
-  if (!deciding_origin && request_.trusted_params)
+  if (proxy_->top_frame_origin()) {
+    return !IsAdsAllowedForOriginUrl(proxy_->settings_map(),
+                                     proxy_->top_frame_url());
+  }
+  std::optional<url::Origin> deciding_origin;
+  if (request_.trusted_params)
     deciding_origin = request_.trusted_params->isolation_info.top_frame_origin();
   if (!deciding_origin)
     deciding_origin = request_.request_initiator;
@@ -368,9 +347,9 @@ void AdblockRequestProxy::MaybeInstall(
   if (type == URLLoaderFactoryType::kDownload ||
       type == URLLoaderFactoryType::kDevTools)
     return;
-  AdblockProxyHolder* holder = AdblockProxyHolder::GetOrCreate(browser_context);
-  if (!holder)
+  if (!browser_context)
     return;
+  AdblockProxyHolder* holder = AdblockProxyHolder::GetOrCreate(browser_context);
   scoped_refptr<HostContentSettingsMap> map(
       HostContentSettingsMapFactory::GetForProfile(browser_context));
   auto proxy = std::make_unique<AdblockRequestProxy>(
@@ -390,7 +369,8 @@ void AdblockRequestProxy::MaybeInstall(
 
 // static
 size_t AdblockRequestProxy::GetProxyCountForTesting(Profile* browser_context) {
-  AdblockProxyHolder* holder = AdblockProxyHolder::Get(browser_context);
+  AdblockProxyHolder* holder =
+      browser_context ? AdblockProxyHolder::Get(browser_context) : nullptr;
   return holder ? holder->size() : 0;
 }
 
@@ -400,6 +380,9 @@ AdblockRequestProxy::AdblockRequestProxy(
     URLLoaderFactoryType type)
     : settings_map_(std::move(settings_map)),
       top_frame_origin_(std::move(top_frame_origin)),
+      top_frame_url_(top_frame_origin_ && !top_frame_origin_->opaque()
+                         ? top_frame_origin_->GetURL()
+                         : GURL()),
       type_(type) {}
 
 AdblockRequestProxy::~AdblockRequestProxy() = default;

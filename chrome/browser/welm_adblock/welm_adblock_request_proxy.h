@@ -12,8 +12,8 @@
 // shared factory whose last reference going away is the receivers' disconnect,
 // a clone is one more reference, and the page's loader is a handle whose
 // destruction closes the request. The proxies of a context are owned by its
-// AdblockProxyHolder, a per-profile keyed service in place of the context's
-// user data.
+// AdblockProxyHolder, the context's user data; off-the-record contexts get
+// theirs like any other, decided by their own content-settings map.
 //
 // Everything lives on the UI thread.
 
@@ -35,6 +35,7 @@
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "services/network/public/mojom/url_loader_factory.mojom.h"
+#include "url/gurl.h"
 #include "url/origin.h"
 
 class HostContentSettingsMap;
@@ -144,6 +145,9 @@ class AdblockRequestProxy : public network::mojom::URLLoaderFactory {
   const std::optional<url::Origin>& top_frame_origin() const {
     return top_frame_origin_;
   }
+  // The top-frame origin's URL, made once for every check of the factory's
+  // requests; invalid without an origin or for an opaque one.
+  const GURL& top_frame_url() const { return top_frame_url_; }
   URLLoaderFactoryType type() const { return type_; }
   network::SharedURLLoaderFactory* next_factory() const {
     return next_factory_.get();
@@ -158,6 +162,7 @@ class AdblockRequestProxy : public network::mojom::URLLoaderFactory {
   SEQUENCE_CHECKER(sequence_checker_);
   const scoped_refptr<HostContentSettingsMap> settings_map_;
   const std::optional<url::Origin> top_frame_origin_;
+  const GURL top_frame_url_;
   const URLLoaderFactoryType type_;
   std::map<AdblockInProgressRequest*, std::unique_ptr<AdblockInProgressRequest>>
       requests_;

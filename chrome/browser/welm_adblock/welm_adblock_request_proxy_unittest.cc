@@ -210,6 +210,8 @@ TEST_F(AdblockRequestProxyTest, AllowedSitesAreDecidedByTheTopFrame) {
        "https://allowed.example/", true},
       {"no top frame, initiator not allowed", std::nullopt, "https://page.org/",
        false},
+      {"an opaque top frame allows nothing", "data:text/html,frame",
+       "https://allowed.example/", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +222,16 @@ TEST_F(AdblockRequestProxyTest, AllowedSitesAreDecidedByTheTopFrame) {
     env_.task_environment().RunUntilIdle();
     EXPECT_EQ(network_.total_requests() > before, c.reaches_network);
   }
+
+  // The factory keeps its top frame, not the setting: a site allowed after
+  // the factory was made is allowed for its next requests.
+  auto factory =
+      MakeFactory(FactoryType::kDocumentSubResource, "https://later.example/");
+  env_.AllowSite("https://later.example/");
+  const int before = network_.total_requests();
+  Load load = Start(*factory, Request("https://ads.example/x.js"));
+  env_.task_environment().RunUntilIdle();
+  EXPECT_EQ(network_.total_requests(), before + 1);
 
   // Allowing by the profile default forwards everything.
   env_.map()->SetDefaultContentSetting(ContentSettingsType::ADS,

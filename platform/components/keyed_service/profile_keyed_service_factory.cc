@@ -18,8 +18,12 @@ bool g_profile_services_created = false;
 
 }  // namespace
 
-ProfileKeyedServiceFactory::ProfileKeyedServiceFactory(const char* name)
-    : name_(name), built_before_profiles_(!g_profile_services_created) {
+ProfileKeyedServiceFactory::ProfileKeyedServiceFactory(
+    const char* name,
+    ProfileSelections selections)
+    : name_(name),
+      selections_(selections),
+      built_before_profiles_(!g_profile_services_created) {
   Factories().push_back(this);
 }
 
@@ -29,7 +33,8 @@ ProfileKeyedServiceFactory::~ProfileKeyedServiceFactory() {
 
 KeyedService* ProfileKeyedServiceFactory::GetServiceForProfile(Profile* profile,
                                                                bool create) {
-  if (!profile || profile->IsOffTheRecord()) {
+  if (!profile || (profile->IsOffTheRecord() &&
+                   !selections_.off_the_record_own_instance())) {
     return nullptr;
   }
   auto it = services_.find(profile);
@@ -49,6 +54,9 @@ KeyedService* ProfileKeyedServiceFactory::GetServiceForProfile(Profile* profile,
 // static
 void ProfileKeyedServiceFactory::ShutdownAndDestroyServicesFor(
     Profile* profile) {
+  if (!profile->IsOffTheRecord() && profile->HasPrimaryOTRProfile()) {
+    ShutdownAndDestroyServicesFor(profile->GetPrimaryOTRProfile(false));
+  }
   // Later factories may depend on earlier ones: shut down and destroy in
   // reverse order of registration.
   std::vector<ProfileKeyedServiceFactory*> factories = Factories();

@@ -1,8 +1,9 @@
 // Stand-in for the platform's ProfileKeyedServiceFactory: makes one service per
-// original profile on first lookup, or together with the profile for factories
-// that ask for it (none for off-the-record profiles), and shuts down and
-// destroys the services of a profile that goes away. The process-wide list of
-// factories stands for the platform's dependency manager.
+// profile on first lookup, or together with the profile for factories that ask
+// for it, and shuts down and destroys the services of a profile that goes
+// away. Off-the-record profiles get none unless the factory's profile
+// selections give them their own. The process-wide list of factories stands
+// for the platform's dependency manager.
 #ifndef COMPONENTS_KEYED_SERVICE_PROFILE_KEYED_SERVICE_FACTORY_H_
 #define COMPONENTS_KEYED_SERVICE_PROFILE_KEYED_SERVICE_FACTORY_H_
 
@@ -15,6 +16,30 @@
 
 class Profile;
 
+// Which profiles a factory serves. Regular profiles always get their own
+// service here (the stand-in has no guest or system profiles of its own).
+class ProfileSelections {
+ public:
+  // Off-the-record profiles get none.
+  static ProfileSelections BuildForRegularProfile() {
+    return ProfileSelections(false);
+  }
+  // Off-the-record profiles get their own, apart from their original's.
+  static ProfileSelections BuildForRegularAndIncognito() {
+    return ProfileSelections(true);
+  }
+
+  bool off_the_record_own_instance() const {
+    return off_the_record_own_instance_;
+  }
+
+ private:
+  explicit ProfileSelections(bool off_the_record_own_instance)
+      : off_the_record_own_instance_(off_the_record_own_instance) {}
+
+  bool off_the_record_own_instance_;
+};
+
 // Factories are process-wide singletons used on the UI thread.
 class ProfileKeyedServiceFactory {
  public:
@@ -25,7 +50,8 @@ class ProfileKeyedServiceFactory {
   const std::string& name() const { return name_; }
 
   // What the profile's owner calls when it goes away: every factory's service
-  // for `profile` is shut down, then all of them are destroyed.
+  // for `profile` is shut down, then all of them are destroyed; those of its
+  // off-the-record profile, which goes with it, go first.
   static void ShutdownAndDestroyServicesFor(Profile* profile);
 
   // What the profile's owner calls once the profile exists: the services of
@@ -38,10 +64,13 @@ class ProfileKeyedServiceFactory {
   static std::vector<std::string> GetFactoriesBuiltBeforeProfiles();
 
  protected:
-  explicit ProfileKeyedServiceFactory(const char* name);
+  explicit ProfileKeyedServiceFactory(
+      const char* name,
+      ProfileSelections selections =
+          ProfileSelections::BuildForRegularProfile());
   virtual ~ProfileKeyedServiceFactory();
 
-  // Null for an off-the-record profile.
+  // Null for an off-the-record profile unless the selections give it its own.
   KeyedService* GetServiceForProfile(Profile* profile, bool create);
 
   virtual std::unique_ptr<KeyedService> BuildServiceInstanceForProfile(
@@ -51,6 +80,7 @@ class ProfileKeyedServiceFactory {
 
  private:
   const std::string name_;
+  const ProfileSelections selections_;
   bool built_before_profiles_ = false;
   std::map<Profile*, std::unique_ptr<KeyedService>> services_;
 };

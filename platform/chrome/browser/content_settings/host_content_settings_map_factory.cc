@@ -32,7 +32,10 @@ HostContentSettingsMapFactory* HostContentSettingsMapFactory::GetInstance() {
 }
 
 HostContentSettingsMapFactory::HostContentSettingsMapFactory()
-    : ProfileKeyedServiceFactory("HostContentSettingsMap") {}
+    : ProfileKeyedServiceFactory(
+          "HostContentSettingsMap",
+          // As the platform's: an incognito profile's settings are its own.
+          ProfileSelections::BuildForRegularAndIncognito()) {}
 HostContentSettingsMapFactory::~HostContentSettingsMapFactory() = default;
 
 std::unique_ptr<KeyedService>

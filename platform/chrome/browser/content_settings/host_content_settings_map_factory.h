@@ -1,6 +1,7 @@
 // Stand-in for the platform's HostContentSettingsMapFactory: one
 // content-settings map per profile, made on first lookup and dropped with the
-// profile. UI thread only.
+// profile; an off-the-record profile has its own, which starts empty (the
+// platform's inherits some of its original's settings). UI thread only.
 #ifndef CHROME_BROWSER_CONTENT_SETTINGS_HOST_CONTENT_SETTINGS_MAP_FACTORY_H_
 #define CHROME_BROWSER_CONTENT_SETTINGS_HOST_CONTENT_SETTINGS_MAP_FACTORY_H_
 
