@@ -252,6 +252,28 @@ TEST_F(WindowRoadTest, APageInAnIndicLanguageIsOfferedAndTheMenuCanTranslate) {
   EXPECT_THAT(lines, Contains("app menu: no translate item"));
 }
 
+TEST_F(WindowRoadTest, AnEnglishPageIsTranslatedFromTheMenu) {
+  Profile* profile = MakeTranslatingProfile();
+  // Into the language chosen in the bubble, or else the one it offers.
+  for (const char* chosen : {"hi", "ta", ""}) {
+    SCOPED_TRACE(chosen);
+    WindowRoadOptions options;
+    options.page_language = "en";
+    options.translate_page = chosen;
+    const std::string target = *chosen ? chosen : "hi";
+    const std::vector<std::string> lines =
+        Run({"https://news.example/"}, profile, 0, options);
+    // Not offered: the page is in the user's own language.
+    EXPECT_THAT(
+        lines, Contains("translate: the app menu opened the translate bubble"));
+    EXPECT_THAT(lines,
+                Contains("translate: Translate pressed for en -> " + target));
+    EXPECT_THAT(
+        lines, Contains(testing::StartsWith("translate packs: from_english ")));
+    EXPECT_THAT(lines, Contains("app menu: \"Translate\u2026\" (enabled)"));
+  }
+}
+
 TEST_F(WindowRoadTest, TheAccountPagesLeadToTheSignInOffer) {
   factory_.AddResponse(
       "https://accounts.ombrevan.com/sessions/whoami",
