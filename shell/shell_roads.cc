@@ -141,8 +141,8 @@ const std::vector<Road>& Roads() {
        "[--welm-adblock-list-server=URL]  the list updater's check at start-up",
        &RunAdblockListsRoad, nullptr},
       {"call-captions",
-       "[--request=hi|ta|bn|auto] [--show-in=S] [--translate-to=L] FILE.wav  live captions of a "
-       "tab in a call",
+       "[--request=hi|ta|bn|auto] [--show-in=latn|hi|ta|bn] [--translate-to=en|hi|ta|bn] "
+       "FILE.wav  live captions of a tab in a call",
        &RunCallCaptionsRoad, &kCallCaptionsDemo},
       {"captions-engine",
        "[--models=DIR] [--ort-library=PATH] [--request=auto] [FILE.wav]  caption a recording",
@@ -157,13 +157,21 @@ const std::vector<Road>& Roads() {
        &RunTextPreparationRoad, &kPrepareDemo},
       {"models", "status | download PACK | remove PACK  the caption model packs",
        &RunModelsRoad, &kModelsDemo},
-      {"settings", "[MESSAGE [JSON-ARGS]]  what the settings page receives for a message",
+      {"settings",
+       "[MESSAGE [JSON-ARGS]] | --pref=NAME[=JSON-VALUE]  what the settings page receives for a "
+       "message; a preference as the page reads and writes it",
        &RunSettingsRoad, &kSettingsDemo},
       {"tabs", "[--open-anyway] URL...  switch to an already open tab on a second launch",
        &RunTabsRoad, &kTabsDemo},
-      {"translate", "--from=LANG --to=LANG [--models-dir=DIR] TEXT  translate on the device",
+      {"translate",
+       "--from=LANG --to=LANG [--models-dir=DIR] [--ort-library=PATH] TEXT  translate on the "
+       "device",
        &RunTranslateRoad, &kTranslateDemo},
-      {"window", "[--history] [--screenshot=FILE.png] [--page-language=LANG] [URL...]  a browser window: its tabs, toast, toolbar, captions button and pill, translate bubble, app menu item and sign-in offer; its picture",
+      {"window",
+       "[--history] [--screenshot=FILE.png] [--page-language=LANG] [--recording=FILE.wav "
+       "[--show-in=S] [--translate-to=L]] [--translate-page[=LANG]] [URL...]  a browser window: "
+       "its tabs and their pages' requests, toast, toolbar, captions button and pill, translate "
+       "bubble, app menu item and sign-in offer; its picture",
        &RunWindowRoad, &kWindowDemo},
       {"xlit", "[--lang=hi] [--xlit-dir=DIR] WORD...  transliterate Latin-letter words",
        &RunXlitRoad, &kXlitDemo},

@@ -47,6 +47,7 @@
 #include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "chrome/browser/welm_captions/caption_model_store.h"
 #include "chrome/browser/welm_captions/captions_prefs.h"
+#include "chrome/browser/welm_captions/media_activity_table.h"
 #include "chrome/browser/welm_captions/page_translation_controller.h"
 #include "chrome/browser/welm_captions/page_translation_service.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
@@ -65,7 +66,9 @@
 #include "net/base/net_errors.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/gfx/canvas.h"
+#include "ui/gfx/geometry/point.h"
 #include "ui/gfx/geometry/rect.h"
+#include "ui/gfx/geometry/vector2d.h"
 #include "ui/views/controls/button/md_text_button.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/view.h"
@@ -756,30 +759,84 @@ void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
   }
 }
 
-// Where the active tab's playing videos are, and the captions button's anchor.
-void PrintVideoAnchor(BrowserView* browser_view, std::ostream& out) {
+// How long the road waits, at most, for the captions button's timer: it runs
+// for at most the half second media must play before the button shows.
+constexpr base::TimeDelta kButtonTimerWaitLimit =
+    welm_captions::MediaActivityTable::kMinAudible + base::Seconds(1);
+
+const welm_captions::CallCaptionsTabHelper* ActiveCaptionsTab(
+    BrowserView* browser_view) {
   content::WebContents* const active =
       browser_view->browser()->tab_strip_model()->GetActiveWebContents();
+  return active ? welm_captions::CallCaptionsTabHelper::FromWebContents(active)
+                : nullptr;
+}
+
+// A tab that plays media outside a call gets the captions button once its
+// sound has lasted half a second, when the pill controller's timer fires; the
+// road lets that timer decide rather than catching the button before or after.
+void WaitForCaptionsButtonTimer(BrowserView* browser_view) {
+  const welm_captions::CaptionPillController* const captions =
+      browser_view->caption_pill_controller();
   const welm_captions::CallCaptionsTabHelper* const tab =
-      active ? welm_captions::CallCaptionsTabHelper::FromWebContents(active)
-             : nullptr;
+      ActiveCaptionsTab(browser_view);
+  if (!captions || !tab || tab->in_call() || !tab->media_table().IsAudible()) {
+    return;
+  }
+  RunUntil([captions] { return !captions->button_timer_running(); },
+           kButtonTimerWaitLimit);
+}
+
+// Where the active tab's playing videos are and where the captions button
+// sits, both in window coordinates (from the window's top-left corner, the
+// tab strip and toolbar included); the video also as the renderer reports it,
+// in the tab's contents.
+void PrintVideoAnchor(BrowserView* browser_view, std::ostream& out) {
+  const welm_captions::CallCaptionsTabHelper* const tab =
+      ActiveCaptionsTab(browser_view);
   if (!tab) {
     return;
   }
+  const gfx::Point window_origin =
+      browser_view->GetWidget()->GetWindowBoundsInScreen().origin();
+  const gfx::Vector2d contents_origin =
+      browser_view->contents_web_view()->GetBoundsInScreen().origin() -
+      window_origin;
   const welm_captions::CaptionPillController* const captions =
       browser_view->caption_pill_controller();
   const views::Widget* const button =
       captions ? captions->button_widget() : nullptr;
+  std::optional<gfx::Rect> button_rect;
+  if (button && button->IsVisible()) {
+    button_rect =
+        button->GetWindowBoundsInScreen() - window_origin.OffsetFromOrigin();
+  }
   for (const auto& player : tab->media_table().players()) {
     if (!player.video_rect) {
       continue;
     }
-    out << "video: " << player.video_rect->ToString()
-        << " in the page; captions button ";
-    if (button && button->IsVisible()) {
-      out << "anchored at " << button->GetWindowBoundsInScreen().ToString();
+    out << "video: ";
+    if (player.video_rect->IsEmpty()) {
+      out << "out of view (" << player.video_rect->ToString()
+          << " in the tab's contents)";
     } else {
+      out << (*player.video_rect + contents_origin).ToString()
+          << " in the window (" << player.video_rect->ToString()
+          << " in the tab's contents)";
+    }
+    out << "; captions button ";
+    if (!button_rect) {
       out << "not shown";
+    } else {
+      out << "at " << button_rect->ToString() << " in the window, ";
+      if (tab->in_call()) {
+        out << "in the contents' bottom-right corner: the tab is in a call";
+      } else if (button_rect->Intersects(*player.video_rect +
+                                         contents_origin)) {
+        out << "over the video's bottom-right corner";
+      } else {
+        out << "not over this video";
+      }
     }
     out << "\n";
   }
@@ -867,6 +924,7 @@ int RunWindowRoad(const std::vector<std::string>& args,
   if (options.history) {
     OpenHistory(browser_view, out);
   }
+  WaitForCaptionsButtonTimer(browser_view);
   PrintPageRequests(browser->tab_strip_model(), out);
   PrintWindow(browser_view, out);
   PrintVideoAnchor(browser_view, out);

@@ -20,13 +20,15 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_config.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_signin_ui_test_util.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
+#include "chrome/test/base/testing_browser_process.h"
 #include "components/keyed_service/profile_keyed_service_factory.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "components/prefs/testing_pref_service.h"
 #include "components/prefs/testing_pref_store.h"
 #include "components/translate/core/browser/translate_prefs.h"
-#include "chrome/test/base/testing_browser_process.h"
-#include "components/prefs/testing_pref_service.h"
+#include "content/browser/loader/page_load.h"
+#include "content/public/browser/page_loader.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "third_party/skia/include/core/SkBitmap.h"
@@ -250,6 +252,28 @@ TEST_F(WindowRoadTest, APageInAnIndicLanguageIsOfferedAndTheMenuCanTranslate) {
   EXPECT_THAT(lines, Contains("app menu: no translate item"));
 }
 
+TEST_F(WindowRoadTest, AnEnglishPageIsTranslatedFromTheMenu) {
+  Profile* profile = MakeTranslatingProfile();
+  // Into the language chosen in the bubble, or else the one it offers.
+  for (const char* chosen : {"hi", "ta", ""}) {
+    SCOPED_TRACE(chosen);
+    WindowRoadOptions options;
+    options.page_language = "en";
+    options.translate_page = chosen;
+    const std::string target = *chosen ? chosen : "hi";
+    const std::vector<std::string> lines =
+        Run({"https://news.example/"}, profile, 0, options);
+    // Not offered: the page is in the user's own language.
+    EXPECT_THAT(
+        lines, Contains("translate: the app menu opened the translate bubble"));
+    EXPECT_THAT(lines,
+                Contains("translate: Translate pressed for en -> " + target));
+    EXPECT_THAT(
+        lines, Contains(testing::StartsWith("translate packs: from_english ")));
+    EXPECT_THAT(lines, Contains("app menu: \"Translate\u2026\" (enabled)"));
+  }
+}
+
 TEST_F(WindowRoadTest, TheAccountPagesLeadToTheSignInOffer) {
   factory_.AddResponse(
       "https://accounts.ombrevan.com/sessions/whoami",
@@ -263,6 +287,65 @@ TEST_F(WindowRoadTest, TheAccountPagesLeadToTheSignInOffer) {
               Contains(testing::StartsWith("sign-in offer: visible at 368,74 ")));
   EXPECT_THAT(lines, Contains(testing::EndsWith(
                          ": \"Sign in to Welm as Ada?\" [Sign in] [No thanks]")));
+}
+
+// Tabs load their pages, as the browser's start-up has them do.
+class WindowRoadPageTest : public WindowRoadTest {
+ protected:
+  WindowRoadPageTest() {
+    EXPECT_TRUE(pages_.CreateUniqueTempDir());
+    content::SetPageLoader(&page_loader_);
+  }
+  ~WindowRoadPageTest() override { content::SetPageLoader(nullptr); }
+
+  // A file: URL of a page of `body` in the temporary directory.
+  std::string Page(const std::string& name, const std::string& body) {
+    const base::FilePath path = pages_.GetPath().AppendASCII(name);
+    EXPECT_TRUE(base::WriteFile(
+        path, "<!doctype html><title>" + name + "</title>" + body));
+    return "file://" + path.value();
+  }
+
+  base::ScopedTempDir pages_;
+  content::DocumentPageLoader page_loader_;
+};
+
+TEST_F(WindowRoadPageTest, CaptionsButtonSitsOverAPlayingVideoOutsideACall) {
+  // 718 high, it reaches 2 px above the bottom of the 726 px contents area,
+  // which the page is laid out in.
+  const std::string video_page =
+      Page("watch.html",
+           "<video width=\"640\" height=\"718\" autoplay src=\"clip.webm\">");
+  ASSERT_TRUE(base::WriteFile(pages_.GetPath().AppendASCII("clip.webm"), "x"));
+  const std::string call_page = Page("call.html", "");
+  struct Case {
+    const char* name;
+    std::vector<std::string> urls;
+    const char* button;
+    const char* video;
+  };
+  const Case kCases[] = {
+      // The contents start at y 74; the button's bottom-right corner is 10
+      // left of and 50 above the video's.
+      {"watched in a tab of its own",
+       {call_page, video_page},
+       "captions button: visible at 608,728 30x22",
+       "video: 8,82 640x718 in the window (8,8 640x718 in the tab's "
+       "contents); captions button at 608,728 30x22 in the window, over the "
+       "video's bottom-right corner"},
+      {"in the call's tab",
+       {video_page},
+       "captions button: visible at 1234,762 30x22",
+       "video: 8,82 640x718 in the window (8,8 640x718 in the tab's "
+       "contents); captions button at 1234,762 30x22 in the window, in the "
+       "contents' bottom-right corner: the tab is in a call"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> lines = Run(c.urls, MakeProfile(), 0);
+    EXPECT_THAT(lines, Contains(c.button));
+    EXPECT_THAT(lines, Contains(c.video));
+  }
 }
 
 }  // namespace

@@ -27,11 +27,12 @@ class FakeClient : public TranslateClient, public TranslateDriver {
   }
   const GURL* GetLastCommittedURLPtr() override { return &url; }
   bool ShowTranslateUI(TranslateStep step,
-                       const std::string&,
-                       const std::string&,
+                       const std::string& source,
+                       const std::string& target,
                        TranslateErrors,
                        bool) override {
     steps.push_back(step);
+    shown.push_back(source + ">" + target);
     return true;
   }
   bool IsTranslatableURL(const GURL& page_url) override {
@@ -74,6 +75,7 @@ class FakeClient : public TranslateClient, public TranslateDriver {
   std::vector<std::string> starts;
   std::vector<std::string> pages;
   std::vector<TranslateStep> steps;
+  std::vector<std::string> shown;
   int reverts = 0;
   int reverted_hooks = 0;
 };
@@ -230,6 +232,41 @@ TEST(TranslateManagerTest, ManualTranslationNeedsAPairOnTheDevice) {
   client.supported = true;
   client.url = GURL("welm://settings/");
   EXPECT_FALSE(manager.CanManuallyTranslate());
+}
+
+TEST(TranslateManagerTest, MenuTranslatesAPageInTheUsersLanguageIntoAnother) {
+  const struct {
+    const char* page_lang;
+    const char* user_target;
+    // The pair the menu asks about and its bubble offers; none when the menu
+    // cannot translate the page.
+    const char* pair;
+  } kCases[] = {
+      {"en", "", "en>hi"},
+      {"en", "en", "en>hi"},
+      {"en", "ta", "en>ta"},
+      {"hi", "hi", "hi>en"},
+      // Nothing on the device translates French.
+      {"fr", "fr", nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.page_lang) + " page, target " + c.user_target);
+    base::test::TaskEnvironment task_environment;
+    FakeClient client;
+    TranslatePrefs(&client.prefs).SetRecentTargetLanguage(c.user_target);
+    TranslateManager manager(&client);
+    manager.InitiateTranslation(c.page_lang);
+    client.asked.clear();
+    client.shown.clear();
+
+    EXPECT_EQ(manager.CanManuallyTranslate(), c.pair != nullptr);
+    EXPECT_EQ(client.asked, c.pair ? std::vector<std::string>{c.pair}
+                                   : std::vector<std::string>());
+    if (c.pair) {
+      manager.ShowTranslateUI(/*triggered_from_menu=*/true);
+      EXPECT_EQ(client.shown, std::vector<std::string>{c.pair});
+    }
+  }
 }
 
 TEST(TranslateManagerTest, TranslatePageTestsTheUrlBeforeAskingTheClient) {

@@ -44,8 +44,9 @@ const void* const kPageLoadKey = &kPageLoadKey;
 
 // Child frames are hosted as if in a renderer process of their own.
 constexpr int kChildFramesProcessId = 3;
-// The stand-in lays out no page: frames get a view of this size, and videos
-// with a width and a height a box of that size, one under the other.
+// The stand-in lays out no page: frames get a view of the tab's size (this
+// one for a tab that no window has sized), and videos with a width and a
+// height a box of that size, one under the other.
 constexpr gfx::Size kViewportSize(1280, 720);
 constexpr int kBodyMargin = 8;
 // A file read at most this far; past it the read fails.
@@ -670,7 +671,8 @@ void FrameLoad::BuildDom(const HtmlReading& reading) {
   blink_page_ = std::make_unique<blink::Page>();
   blink_frame_ =
       std::make_unique<blink::LocalFrame>(blink_page_.get(), nullptr, nullptr);
-  blink_frame_->CreateView(kViewportSize);
+  const gfx::Size tab_size = page_->tab()->GetSize();
+  blink_frame_->CreateView(tab_size.IsEmpty() ? kViewportSize : tab_size);
   blink::Document& document = *blink_frame_->GetDocument();
   // Parents come before their children: the first elements are a tree.
   const size_t kept = ElementsThatFit(reading);

@@ -1,6 +1,6 @@
 // Stand-in for the platform's content::WebContents: one tab, with its profile,
-// session history, primary page, sound, media players, observers and per-tab
-// attachments. The
+// session history, primary page, size, sound, media players, observers and
+// per-tab attachments. The
 // methods under "Platform events" are how the stand-in browser (and tests)
 // raise what the platform's own machinery would.
 #ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
@@ -21,6 +21,8 @@
 #include "content/public/browser/page.h"
 #include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents_delegate.h"
+#include "ui/gfx/geometry/rect.h"
+#include "ui/gfx/geometry/size.h"
 #include "url/gurl.h"
 
 class Profile;
@@ -70,6 +72,11 @@ class WebContents {
   // The window holding the tab, as it sees itself; null when none does.
   WebContentsDelegate* GetDelegate() const { return delegate_; }
   void SetDelegate(WebContentsDelegate* delegate) { delegate_ = delegate; }
+  // The size of the tab's view, which its pages' frames are laid out in:
+  // empty until a window sizes the tab.
+  gfx::Size GetSize() const { return size_; }
+  // The window's contents area gives the tab its bounds.
+  void Resize(const gfx::Rect& new_bounds) { size_ = new_bounds.size(); }
 
   // Invalidated when the tab is destroyed, after its observers were told.
   base::WeakPtr<WebContents> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
@@ -129,6 +136,7 @@ class WebContents {
   bool audio_muted_ = false;
   bool audible_ = false;
   Visibility visibility_ = Visibility::VISIBLE;
+  gfx::Size size_;
   WebContentsDelegate* delegate_ = nullptr;
   base::ObserverList<WebContentsObserver> observers_;
   std::map<const void*, std::unique_ptr<Data>> user_data_;

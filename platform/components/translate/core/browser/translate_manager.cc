@@ -31,6 +31,12 @@ bool IsOnDeviceIndicLanguage(std::string_view code) {
                    code) != kOnDeviceIndicLanguages.end();
 }
 
+// Welm: where the menu translates a page that is already in the user's target
+// language, in the order of the captions' translation targets: an English
+// page goes to Hindi.
+constexpr std::array<std::string_view, 4> kOtherManualTargets = {"en", "hi",
+                                                                 "ta", "bn"};
+
 bool IsUserInitiated(TranslationType type) {
   switch (type) {
     case kAutomaticTranslationByPref:
@@ -89,9 +95,20 @@ std::string TranslateManager::AdjustTargetLanguage(const std::string& source,
 
 std::string TranslateManager::GetTargetLanguage() {
   std::unique_ptr<TranslatePrefs> prefs = translate_client_->GetTranslatePrefs();
-  return AdjustTargetLanguage(
-      source_language_,
-      prefs ? prefs->GetTargetLanguage() : kDefaultTargetLanguage);
+  const std::string target =
+      AdjustTargetLanguage(source_language_, prefs ? prefs->GetTargetLanguage()
+                                                   : kDefaultTargetLanguage);
+  if (target != source_language_) {
+    return target;
+  }
+  // Asked for from the menu, a translation of a page in the user's own
+  // language is into another one; the bubble lets the user choose it.
+  for (std::string_view other : kOtherManualTargets) {
+    if (IsOnDeviceTranslationPair(source_language_, other)) {
+      return std::string(other);
+    }
+  }
+  return target;
 }
 
 void TranslateManager::InitiateTranslation(const std::string& page_lang) {

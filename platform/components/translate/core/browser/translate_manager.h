@@ -42,7 +42,8 @@ class TranslateManager {
   // The translate UI as the menu's command opens it: after translation its
   // after-translate step, else the offer.
   void ShowTranslateUI(bool triggered_from_menu);
-  // The target the manager would translate the current page into.
+  // The target the menu would translate the current page into: the user's,
+  // adjusted, or another one when the page is already in it.
   std::string GetTargetLanguage();
 
   void TranslatePage(

@@ -17,6 +17,18 @@ WebView::~WebView() = default;
 
 void WebView::SetWebContents(content::WebContents* web_contents) {
   web_contents_ = web_contents;
+  SizeWebContents();
+}
+
+void WebView::OnBoundsChanged(const gfx::Rect& previous_bounds) {
+  SizeWebContents();
+}
+
+void WebView::SizeWebContents() {
+  // Not yet laid out: the tab keeps the size it had.
+  if (web_contents_ && !size().IsEmpty()) {
+    web_contents_->Resize(GetLocalBounds());
+  }
 }
 
 void WebView::OnPaint(gfx::Canvas* canvas) {

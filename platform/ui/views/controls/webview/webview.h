@@ -1,7 +1,7 @@
 // Stand-in for the platform's views::WebView: the view that shows a
 // WebContents. Pages have no renderer here: the view's bounds are where the
-// page would be, and it paints a blank page headed by the page's title (or
-// its host).
+// page would be (the tab it shows is sized to them), and it paints a blank
+// page headed by the page's title (or its host).
 #ifndef UI_VIEWS_CONTROLS_WEBVIEW_WEBVIEW_H_
 #define UI_VIEWS_CONTROLS_WEBVIEW_WEBVIEW_H_
 
@@ -32,8 +32,13 @@ class WebView : public View {
  protected:
   // View:
   void OnPaint(gfx::Canvas* canvas) override;
+  void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
 
  private:
+  // The shown tab's view takes the bounds of this one, as the platform's
+  // native view of the tab does.
+  void SizeWebContents();
+
   raw_ptr<content::WebContents> web_contents_ = nullptr;
 };
 

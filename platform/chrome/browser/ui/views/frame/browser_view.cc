@@ -11,6 +11,7 @@
 #include "chrome/browser/ui/toasts/toast_controller.h"
 #include "chrome/browser/ui/views/welm_captions/caption_pill_controller.h"
 #include "chrome/browser/ui/views/welm_ombrevan/ombrevan_offer_bubble_view.h"
+#include "content/public/browser/web_contents.h"
 #include "third_party/skia/include/core/SkColor.h"
 #include "ui/base/metadata/metadata_impl_macros.h"
 #include "ui/gfx/canvas.h"
@@ -218,6 +219,14 @@ void BrowserView::OnTabStripModelChanged(
     TabStripModel* tab_strip_model,
     const TabStripModelChange& change,
     const TabStripSelectionChange& selection) {
+  // A new tab, even one opened behind, is laid out in the contents area from
+  // its first page on; the shown one follows the area from then on.
+  if (const TabStripModelChange::Insert* insert = change.GetInsert();
+      insert && !contents_web_view_->size().IsEmpty()) {
+    for (const TabStripModelChange::ContentsWithIndex& tab : insert->contents) {
+      tab.contents->Resize(contents_web_view_->bounds());
+    }
+  }
   UpdateActiveWebContents();
 }
 

@@ -2,8 +2,9 @@
 // window's widget, tied to its Browser. It lays out the tab strip region and
 // the toolbar (when the window's builder gives them) and, below them, the
 // contents web view, which shows the active tab and whose bounds are the tab
-// contents area, with the window's toast painted over it. Owned by its widget (the widget's contents view); it may own
-// its Browser. UI thread only.
+// contents area (every new tab is sized to it), with the window's toast painted
+// over it. Owned by its widget (the widget's contents view); it may own its
+// Browser. UI thread only.
 #ifndef CHROME_BROWSER_UI_VIEWS_FRAME_BROWSER_VIEW_H_
 #define CHROME_BROWSER_UI_VIEWS_FRAME_BROWSER_VIEW_H_
 

@@ -52,6 +52,8 @@ TEST_F(BrowserViewTest, WindowShowsTheActiveTabAndGoesWithItsWidget) {
   tabs->AppendWebContents(Tab("b"), /*foreground=*/false);
   EXPECT_EQ(view->contents_web_view()->GetWebContents(),
             tabs->GetWebContentsAt(0));
+  // Its pages are laid out in the contents area, even in a tab behind.
+  EXPECT_EQ(tabs->GetWebContentsAt(1)->GetSize(), gfx::Size(1200, 800));
   tabs->ActivateTabAt(1);
   EXPECT_EQ(view->contents_web_view()->GetWebContents(),
             tabs->GetWebContentsAt(1));
@@ -60,6 +62,11 @@ TEST_F(BrowserViewTest, WindowShowsTheActiveTabAndGoesWithItsWidget) {
   widget->SetBounds(gfx::Rect(50, 60, 800, 600));
   EXPECT_EQ(view->contents_web_view()->GetBoundsInScreen(),
             gfx::Rect(50, 60, 800, 600));
+  // The shown tab follows the area; one behind takes it when shown.
+  EXPECT_EQ(tabs->GetWebContentsAt(1)->GetSize(), gfx::Size(800, 600));
+  EXPECT_EQ(tabs->GetWebContentsAt(0)->GetSize(), gfx::Size(1200, 800));
+  tabs->ActivateTabAt(0);
+  EXPECT_EQ(tabs->GetWebContentsAt(0)->GetSize(), gfx::Size(800, 600));
 
   // The window takes the view and its browser with it.
   const size_t browsers = BrowserList::GetInstance()->size();
