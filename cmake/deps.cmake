@@ -48,6 +48,17 @@ target_include_directories(pffft SYSTEM PUBLIC ${WELM_DEPS_DIR}/pffft)
 target_compile_options(pffft PRIVATE -w)
 target_link_libraries(pffft PRIVATE m)
 
+# Nokogiri's fork of the gumbo HTML5 parser is compiled from its source, as third-party C.
+set(WELM_GUMBO_SOURCE_DIR ${WELM_DEPS_DIR}/nokogiri-gumbo/src)
+if(NOT EXISTS ${WELM_GUMBO_SOURCE_DIR}/parser.c)
+  message(FATAL_ERROR "The gumbo parser's source is missing in ${WELM_DEPS_DIR}: run tools/setup first")
+endif()
+file(GLOB WELM_GUMBO_SOURCES ${WELM_GUMBO_SOURCE_DIR}/*.c)
+add_library(gumbo_parser STATIC ${WELM_GUMBO_SOURCES})
+target_include_directories(gumbo_parser SYSTEM PUBLIC ${WELM_GUMBO_SOURCE_DIR})
+set_target_properties(gumbo_parser PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
+target_compile_options(gumbo_parser PRIVATE -w)
+
 # BoringSSL lives in Debian's android directories, off the default search paths.
 add_library(boringssl INTERFACE)
 target_include_directories(boringssl SYSTEM INTERFACE /usr/include/android)
