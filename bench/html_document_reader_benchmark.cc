@@ -1,8 +1,10 @@
 // The time to read a 1 MiB document of each hostile shape against a flat
 // document of the same size: sibling paragraphs with attributes, text and a
 // link. The parser stops at nesting past the DOM's depth and bounds an
-// element's attributes, so most shapes cost no more than the flat one; the
-// last two are shapes whose cost those bounds do not reach.
+// element's attributes, so most shapes cost a few times the flat one at most;
+// the last two cost the parser time by the square of their size whatever its
+// bounds (about 50 s and 17 s here), and their parse is abandoned once past
+// its time (kMaxReadCpuTime).
 
 #include <functional>
 #include <string>

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/strings/string_util.h"
+#include "content/browser/loader/gumbo_allocation.h"
 #include "third_party/blink/public/mojom/loader/resource_load_info.mojom-shared.h"
 
 namespace content {
@@ -307,6 +308,9 @@ std::string FirstSrcsetCandidate(std::string_view srcset) {
 
 HtmlReading ReadHtmlDocument(std::string_view html) {
   HtmlReading reading;
+  // Declared before the output, so that it ends after the output's
+  // destruction.
+  GumboAllocationScope allocations;
   GumboOptions options = kGumboDefaultOptions;
   // Each recorded error copies the stack of open elements, and none is used.
   options.max_errors = 0;
@@ -317,8 +321,10 @@ HtmlReading ReadHtmlDocument(std::string_view html) {
   // with the ones before it.
   options.max_attributes = static_cast<int>(kMaxAttributesPerElement) + 1;
   const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-      gumbo_parse_with_options(&options, html.data(), html.size()));
-  if (output && output->document) {
+      allocations.Parse(options, html.data(), html.size(), kMaxReadCpuTime));
+  if (!output) {
+    reading.time_capped = true;
+  } else if (output->document) {
     Reader(reading).Walk(output->document);
     if (output->status == GUMBO_STATUS_TREE_TOO_DEEP) {
       reading.depth_capped = true;

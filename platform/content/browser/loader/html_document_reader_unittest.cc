@@ -114,9 +114,13 @@ TEST(HtmlDocumentReaderTest, ReadingStopsWhereElementsNestTooDeep) {
       // elements never holds; the reading stops at it all the same.
       {"a void element too deep",
        filled + "<div><img src=after.png></div><img src=after.png>"},
-      {"the issue's 1 MiB of <div>", "<img src=before.png>" +
-                                         Times(200'000, "<div>") +
-                                         "<img src=after.png>"},
+      // The parser stops with a token it was to handle again (the table that
+      // closes the cell) not yet freed: the reader frees it.
+      {"tables in forms in cells", "<img src=before.png>" +
+                                       Times(200, "<form><table><tr><td>") +
+                                       "<img src=after.png>"},
+      {"1 MiB of <div>", "<img src=before.png>" + Times(200'000, "<div>") +
+                             "<img src=after.png>"},
       // One <b> reopens every formatting element that a paragraph closed: a
       // single token nests them past the bound.
       {"formatting elements reopened at once",
@@ -174,6 +178,45 @@ TEST(HtmlDocumentReaderTest, AnElementKeepsItsFirstAttributesAndTheRestIsRead) {
   EXPECT_EQ(exact.elements[3].attributes.size(), kMaxAttributesPerElement);
   // An end tag's attributes are no element's.
   EXPECT_FALSE(ReadHtmlDocument("<p></p" + attributes + ">").attributes_capped);
+}
+
+// Shapes whose parse costs time by the square of their size, whatever the
+// parser's bounds, are abandoned once past their time; a minute's work each
+// unbounded.
+TEST(HtmlDocumentReaderTest, AParsePastItsTimeIsAbandoned) {
+  std::string names;
+  for (size_t i = 0; i + 1 < kMaxAttributesPerElement; ++i) {
+    names += " a" + std::to_string(i);
+  }
+  std::string alike;
+  for (int i = 0; i < 500; ++i) {
+    alike += "<i" + names + " x=" + std::to_string(i) + ">";
+  }
+  while (alike.size() < (1 << 20)) {
+    alike += "<i" + names + " x=y></i>";
+  }
+  std::string bodies;
+  for (int i = 0; bodies.size() < (1 << 20); ++i) {
+    bodies += "<body b" + std::to_string(i) + ">";
+  }
+  const struct {
+    const char* name;
+    std::string html;
+  } kCases[] = {
+      {"formatting elements alike, each compared with the open ones",
+       "<title>t</title><img src=a.png>" + alike},
+      {"<body> tags repeated, each adding attributes",
+       "<title>t</title><img src=a.png>" + bodies},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const HtmlReading reading = ReadHtmlDocument(c.html);
+    EXPECT_TRUE(reading.time_capped);
+    EXPECT_EQ(reading.title, "");
+    EXPECT_TRUE(reading.elements.empty());
+    EXPECT_TRUE(reading.subresources.empty());
+  }
+  EXPECT_FALSE(ReadHtmlDocument(bodies.substr(0, 1000)).time_capped);
 }
 
 TEST(HtmlDocumentReaderTest, SubresourcesPastTheirCapAreCountedNotKept) {

@@ -477,6 +477,11 @@ void FrameLoad::OnDocumentRead(HtmlReading reading) {
                    std::to_string(kMaxDomDepth) +
                    "; the rest of the document is not read");
   }
+  if (reading.time_capped) {
+    page_->AddNote(url_.spec() + ": reading the document took more than " +
+                   std::to_string(kMaxReadCpuTime.count()) +
+                   " ms; it is not read");
+  }
   if (reading.attributes_capped) {
     page_->AddNote(url_.spec() + ": an element has more than " +
                    std::to_string(kMaxAttributesPerElement) +
