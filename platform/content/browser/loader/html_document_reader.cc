@@ -43,12 +43,7 @@ std::string TagName(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_UNKNOWN) {
     return gumbo_normalized_tagname(element.tag);
   }
-  if (element.name) {
-    return base::ToLowerASCII(element.name);
-  }
-  GumboStringPiece piece = element.original_tag;
-  gumbo_tag_from_original_text(&piece);
-  return base::ToLowerASCII(std::string_view(piece.data, piece.length));
+  return base::ToLowerASCII(element.name);
 }
 
 const char* Attribute(const GumboElement& element, const char* name) {
