@@ -244,6 +244,8 @@ TEST(HtmlDocumentReaderTest, FuzzBodyHolds) {
       "<video poster=p src=v><source src=s></video><iframe src=f></iframe>",
       "<table><tr><td><a><b><i><p>x</a></b></table><template><img src=t>",
       Times(520, "<div>") + "<img src=deep><p><b id=1></p><p><b id=2></p><b>",
+      // A <nobr> that the adoption agency ignores, then inserts.
+      "<strike><nobr><s><b><i><p></strike><nobr>",
       "<svg><foreignObject><img src=in-svg></foreignObject></svg>",
       std::string("\0<title>\xff\xfe</title>",
                   sizeof("\0<title>\xff\xfe</title>") - 1),
