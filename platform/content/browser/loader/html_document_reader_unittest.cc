@@ -124,13 +124,15 @@ TEST(HtmlDocumentReaderTest, ReadingStopsWhereElementsNestTooDeep) {
       // Each <b> reopens the formatting elements that paragraphs closed: one
       // token nests a hundred of them past the bound.
       {"formatting elements reopened at once",
-       "<img src=before.png>" + Times(400, "<div>") + [] {
-         std::string html;
-         for (int i = 0; i < 120; ++i) {
-           html += "<p><b id=" + std::to_string(i) + "></p>";
-         }
-         return html;
-       }() + "<b><img src=after.png>"},
+       "<img src=before.png>" + Times(400, "<div>") +
+           [] {
+             std::string html;
+             for (int i = 0; i < 120; ++i) {
+               html += "<p><b id=" + std::to_string(i) + "></p>";
+             }
+             return html;
+           }() +
+           "<b><img src=after.png>"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
