@@ -48,6 +48,15 @@ target_include_directories(pffft SYSTEM PUBLIC ${WELM_DEPS_DIR}/pffft)
 target_compile_options(pffft PRIVATE -w)
 target_link_libraries(pffft PRIVATE m)
 
+# Nokogiri's fork of the gumbo HTML5 parser is compiled from its source, as third-party C, with the
+# allocation functions of the page loading that reads with it (platform/content/browser/loader).
+set(WELM_GUMBO_SOURCE_DIR ${WELM_DEPS_DIR}/nokogiri-gumbo/src)
+if(NOT EXISTS ${WELM_GUMBO_SOURCE_DIR}/parser.c)
+  message(FATAL_ERROR "The gumbo parser's source is missing in ${WELM_DEPS_DIR}: run tools/setup first")
+endif()
+file(GLOB WELM_GUMBO_SOURCES ${WELM_GUMBO_SOURCE_DIR}/*.c)
+list(REMOVE_ITEM WELM_GUMBO_SOURCES ${WELM_GUMBO_SOURCE_DIR}/util.c)
+
 # BoringSSL lives in Debian's android directories, off the default search paths.
 add_library(boringssl INTERFACE)
 target_include_directories(boringssl SYSTEM INTERFACE /usr/include/android)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/strings/string_util.h"
+#include "content/browser/loader/gumbo_allocation.h"
 #include "third_party/blink/public/mojom/loader/resource_load_info.mojom-shared.h"
 
 namespace content {
@@ -14,9 +15,7 @@ namespace {
 using blink::mojom::ResourceType;
 
 struct GumboOutputDeleter {
-  void operator()(GumboOutput* output) const {
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-  }
+  void operator()(GumboOutput* output) const { gumbo_destroy_output(output); }
 };
 
 bool IsAsciiSpace(char c) {
@@ -44,9 +43,7 @@ std::string TagName(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_UNKNOWN) {
     return gumbo_normalized_tagname(element.tag);
   }
-  GumboStringPiece piece = element.original_tag;
-  gumbo_tag_from_original_text(&piece);
-  return base::ToLowerASCII(std::string_view(piece.data, piece.length));
+  return base::ToLowerASCII(element.name);
 }
 
 const char* Attribute(const GumboElement& element, const char* name) {
@@ -123,19 +120,22 @@ class Reader {
     while (!stack.empty()) {
       const Item item = stack.back();
       stack.pop_back();
-      if (item.node->type != GUMBO_NODE_ELEMENT) {
+      if (item.node->type != GUMBO_NODE_ELEMENT &&
+          item.node->type != GUMBO_NODE_TEMPLATE) {
         continue;
+      }
+      // The document is read up to its first element nested too deep. The
+      // parser stops after the token that opens one, which may open several
+      // (the formatting elements it reopens), and reads on past a void one.
+      if (item.depth > kMaxDomDepth) {
+        reading_.depth_capped = true;
+        return;
       }
       const GumboElement& element = item.node->v.element;
       ++reading_.elements_parsed;
-      // The platform's parser places what nests too deep at the deepest
-      // level it keeps.
-      int parent = item.parent;
-      size_t depth = item.depth;
-      if (depth > kMaxDomDepth) {
-        reading_.depth_capped = true;
-        depth = kMaxDomDepth;
-        parent = parent >= 0 ? reading_.elements[parent].parent : -1;
+      const int parent = item.parent;
+      if (element.attributes.length > kMaxAttributesPerElement) {
+        reading_.attributes_capped = true;
       }
       size_t index = reading_.elements.size();
       const bool kept = index < kMaxDomElements;
@@ -143,7 +143,9 @@ class Reader {
         HtmlElement kept_element;
         kept_element.tag = TagName(element);
         kept_element.parent = parent;
-        for (unsigned i = 0; i < element.attributes.length; ++i) {
+        const unsigned attributes = std::min<unsigned>(
+            element.attributes.length, kMaxAttributesPerElement);
+        for (unsigned i = 0; i < attributes; ++i) {
           const auto* attribute =
               static_cast<const GumboAttribute*>(element.attributes.data[i]);
           kept_element.attributes.emplace_back(attribute->name,
@@ -176,7 +178,7 @@ class Reader {
       for (unsigned i = element.children.length; i > 0; --i) {
         stack.push_back(
             {static_cast<const GumboNode*>(element.children.data[i - 1]),
-             child_parent, depth + 1, media});
+             child_parent, item.depth + 1, media});
       }
     }
   }
@@ -301,14 +303,27 @@ std::string FirstSrcsetCandidate(std::string_view srcset) {
 
 HtmlReading ReadHtmlDocument(std::string_view html) {
   HtmlReading reading;
+  // Declared before the output, so that it ends after the output's
+  // destruction.
+  GumboAllocationScope allocations;
   GumboOptions options = kGumboDefaultOptions;
-  // Each recorded error copies the stack of open elements: deep nesting would
-  // take memory by the square of its depth.
+  // Each recorded error copies the stack of open elements, and none is used.
   options.max_errors = 0;
+  // Bounded nesting keeps the parser's scans of open elements short.
+  options.max_tree_depth = kMaxDomDepth;
+  // One more than an element keeps, so that an element that had more shows it
+  // whatever status the parse ends with; the parser compares each attribute
+  // with the ones before it.
+  options.max_attributes = static_cast<int>(kMaxAttributesPerElement) + 1;
   const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-      gumbo_parse_with_options(&options, html.data(), html.size()));
-  if (output && output->document) {
+      allocations.Parse(options, html.data(), html.size(), kMaxReadCpuTime));
+  if (!output) {
+    reading.time_capped = true;
+  } else if (output->document) {
     Reader(reading).Walk(output->document);
+    if (output->status == GUMBO_STATUS_TREE_TOO_DEEP) {
+      reading.depth_capped = true;
+    }
   }
   return reading;
 }

@@ -1,11 +1,15 @@
 // The stand-in's reading of a fetched HTML document, for its page loading:
-// Debian's libgumbo (an HTML5 parser) parses the text; what the stand-in DOM
-// and the loader need of the tree comes back as plain data, so that parsing
-// may run on any sequence. Deeper nesting than the DOM keeps and more
-// subresources than a page may load are cut here, and said so.
+// Nokogiri's fork of gumbo (an HTML5 parser) parses the text; what the
+// stand-in DOM and the loader need of the tree comes back as plain data, so
+// that parsing may run on any sequence. The parser stops where elements nest
+// deeper than the DOM keeps and drops an element's attributes past a bound, so
+// that its scans of open elements and attributes stay short, and a parse that
+// runs past its time is abandoned; those cuts and more subresources than a page
+// may load are said so.
 #ifndef CONTENT_BROWSER_LOADER_HTML_DOCUMENT_READER_H_
 #define CONTENT_BROWSER_LOADER_HTML_DOCUMENT_READER_H_
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,11 +18,15 @@
 
 namespace content {
 
-// Elements nested deeper than this are placed at this depth, as the
-// platform's parser does.
+// The document is read up to the first element nested deeper than this.
 inline constexpr size_t kMaxDomDepth = 512;
+// An element keeps this many of its attributes, in the order written.
+inline constexpr size_t kMaxAttributesPerElement = 400;
 // Elements past this many are parsed but not kept in the stand-in DOM.
 inline constexpr size_t kMaxDomElements = 50'000;
+// The processor time a document's parse may take; past it the document is not
+// read. A flat 1 MiB document takes about a tenth of it.
+inline constexpr std::chrono::milliseconds kMaxReadCpuTime{500};
 // Subresources (iframes included) one document may request.
 inline constexpr size_t kMaxSubresourcesPerDocument = 256;
 
@@ -48,7 +56,13 @@ struct HtmlReading {
   // How many the document names in all.
   size_t subresources_named = 0;
   size_t elements_parsed = 0;
+  // Elements nest deeper than kMaxDomDepth: what follows the first of them
+  // was not read.
   bool depth_capped = false;
+  // Some element has more than kMaxAttributesPerElement attributes.
+  bool attributes_capped = false;
+  // The parse took more than kMaxReadCpuTime: nothing of the document is read.
+  bool time_capped = false;
 };
 
 HtmlReading ReadHtmlDocument(std::string_view html);

@@ -1,5 +1,6 @@
 #include "content/browser/loader/html_document_reader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,17 +78,148 @@ TEST(HtmlDocumentReaderTest, ElementsKeepTheirTreeAndAttributes) {
                 {"width", "640"}, {"autoplay", ""}}));
 }
 
-TEST(HtmlDocumentReaderTest, CapsHoldAndSaySo) {
-  std::string deep;
-  for (int i = 0; i < 10'000; ++i) {
-    deep += "<div>";
+std::string Times(int count, const std::string& unit) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    out += unit;
   }
-  deep += "<img src=deep.png>";
-  const HtmlReading deep_reading = ReadHtmlDocument(deep);
-  EXPECT_TRUE(deep_reading.depth_capped);
-  EXPECT_EQ(Named(deep_reading), std::vector<std::string>{"image/4 deep.png"});
-  EXPECT_TRUE(HtmlReadingHolds(deep));
+  return out;
+}
 
+size_t Depth(const HtmlReading& reading, size_t element) {
+  size_t depth = 1;
+  for (int parent = reading.elements[element].parent; parent >= 0;
+       parent = reading.elements[parent].parent) {
+    ++depth;
+  }
+  return depth;
+}
+
+TEST(HtmlDocumentReaderTest, ReadingStopsWhereElementsNestTooDeep) {
+  // Below <html> and <body>, 509 <div>s and an element in them fill the depth
+  // the DOM keeps.
+  const std::string filled = "<img src=before.png>" + Times(509, "<div>");
+  const HtmlReading full = ReadHtmlDocument(filled + "<img src=at-512.png>");
+  EXPECT_FALSE(full.depth_capped);
+  EXPECT_EQ(Named(full), (std::vector<std::string>{"image/4 before.png",
+                                                   "image/4 at-512.png"}));
+  EXPECT_EQ(Depth(full, full.elements.size() - 1), kMaxDomDepth);
+
+  const struct {
+    const char* name;
+    std::string html;
+  } kCases[] = {
+      {"an element too deep", filled + "<div><span><img src=after.png>"},
+      // The parser reads on past a void element, which the stack of open
+      // elements never holds; the reading stops at it all the same.
+      {"a void element too deep",
+       filled + "<div><img src=after.png></div><img src=after.png>"},
+      // The parser stops with a token it was to handle again (the table that
+      // closes the cell) not yet freed: the reader frees it.
+      {"tables in forms in cells", "<img src=before.png>" +
+                                       Times(200, "<form><table><tr><td>") +
+                                       "<img src=after.png>"},
+      {"1 MiB of <div>", "<img src=before.png>" + Times(200'000, "<div>") +
+                             "<img src=after.png>"},
+      // Each <b> reopens the formatting elements that paragraphs closed: one
+      // token nests a hundred of them past the bound.
+      {"formatting elements reopened at once",
+       "<img src=before.png>" + Times(400, "<div>") +
+           [] {
+             std::string html;
+             for (int i = 0; i < 120; ++i) {
+               html += "<p><b id=" + std::to_string(i) + "></p>";
+             }
+             return html;
+           }() +
+           "<b><img src=after.png>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const HtmlReading reading = ReadHtmlDocument(c.html);
+    EXPECT_TRUE(reading.depth_capped);
+    EXPECT_EQ(Named(reading), std::vector<std::string>{"image/4 before.png"});
+    size_t deepest = 0;
+    for (size_t i = 0; i < reading.elements.size(); ++i) {
+      deepest = std::max(deepest, Depth(reading, i));
+    }
+    EXPECT_LE(deepest, kMaxDomDepth);
+    EXPECT_TRUE(HtmlReadingHolds(c.html));
+  }
+}
+
+TEST(HtmlDocumentReaderTest, AnElementKeepsItsFirstAttributesAndTheRestIsRead) {
+  std::string attributes;
+  for (size_t i = 0; i < 100'000; ++i) {
+    attributes += " a" + std::to_string(i);
+  }
+  const HtmlReading many =
+      ReadHtmlDocument("<div" + attributes + "></div><img src=after.png>");
+  EXPECT_TRUE(many.attributes_capped);
+  ASSERT_EQ(many.elements.size(), 5u);  // html, head, body, div, img
+  ASSERT_EQ(many.elements[3].attributes.size(), kMaxAttributesPerElement);
+  EXPECT_EQ(many.elements[3].attributes.front().first, "a0");
+  EXPECT_EQ(many.elements[3].attributes.back().first, "a399");
+  EXPECT_EQ(Named(many), std::vector<std::string>{"image/4 after.png"});
+
+  // Repeated <body> tags add their attributes to the one body.
+  std::string bodies;
+  for (int i = 0; i < 1'000; ++i) {
+    bodies += "<body b" + std::to_string(i) + ">";
+  }
+  const HtmlReading merged = ReadHtmlDocument(bodies);
+  EXPECT_TRUE(merged.attributes_capped);
+  EXPECT_EQ(merged.elements[2].attributes.size(), kMaxAttributesPerElement);
+
+  const std::string at_bound =
+      "<div" + attributes.substr(0, attributes.find(" a400")) + ">";
+  const HtmlReading exact = ReadHtmlDocument(at_bound);
+  EXPECT_FALSE(exact.attributes_capped);
+  EXPECT_EQ(exact.elements[3].attributes.size(), kMaxAttributesPerElement);
+  // An end tag's attributes are no element's.
+  EXPECT_FALSE(ReadHtmlDocument("<p></p" + attributes + ">").attributes_capped);
+}
+
+// Shapes whose parse costs time by the square of their size, whatever the
+// parser's bounds, are abandoned once past their time; a minute's work each
+// unbounded.
+TEST(HtmlDocumentReaderTest, AParsePastItsTimeIsAbandoned) {
+  std::string names;
+  for (size_t i = 0; i + 1 < kMaxAttributesPerElement; ++i) {
+    names += " a" + std::to_string(i);
+  }
+  std::string alike;
+  for (int i = 0; i < 500; ++i) {
+    alike += "<i" + names + " x=" + std::to_string(i) + ">";
+  }
+  while (alike.size() < (1 << 20)) {
+    alike += "<i" + names + " x=y></i>";
+  }
+  std::string bodies;
+  for (int i = 0; bodies.size() < (1 << 20); ++i) {
+    bodies += "<body b" + std::to_string(i) + ">";
+  }
+  const struct {
+    const char* name;
+    std::string html;
+  } kCases[] = {
+      {"formatting elements alike, each compared with the open ones",
+       "<title>t</title><img src=a.png>" + alike},
+      {"<body> tags repeated, each adding attributes",
+       "<title>t</title><img src=a.png>" + bodies},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const HtmlReading reading = ReadHtmlDocument(c.html);
+    EXPECT_TRUE(reading.time_capped);
+    EXPECT_EQ(reading.title, "");
+    EXPECT_TRUE(reading.elements.empty());
+    EXPECT_TRUE(reading.subresources.empty());
+  }
+  EXPECT_FALSE(ReadHtmlDocument(bodies.substr(0, 1000)).time_capped);
+}
+
+TEST(HtmlDocumentReaderTest, SubresourcesPastTheirCapAreCountedNotKept) {
   std::string many;
   for (int i = 0; i < 10'000; ++i) {
     many += "<img src=i" + std::to_string(i) + ".png>";
@@ -98,12 +230,24 @@ TEST(HtmlDocumentReaderTest, CapsHoldAndSaySo) {
   EXPECT_EQ(many_reading.subresources.back().url, "i255.png");
 }
 
+TEST(HtmlDocumentReaderTest, ElementsPastTheirCapAreCountedNotKept) {
+  const HtmlReading reading =
+      ReadHtmlDocument(Times(60'000, "<p>") + "<img src=late.png>");
+  EXPECT_EQ(reading.elements.size(), kMaxDomElements);
+  EXPECT_EQ(reading.elements_parsed, 60'004u);
+  EXPECT_EQ(Named(reading), std::vector<std::string>{"image/4 late.png"});
+  EXPECT_GT(reading.subresources.front().element, kMaxDomElements);
+}
+
 // The fuzz target's body over seeds and their mutations.
 TEST(HtmlDocumentReaderTest, FuzzBodyHolds) {
   const std::string seeds[] = {
       "<!doctype html><title> T </title><img srcset='a 1x, b 2x'>"
       "<video poster=p src=v><source src=s></video><iframe src=f></iframe>",
       "<table><tr><td><a><b><i><p>x</a></b></table><template><img src=t>",
+      Times(520, "<div>") + "<img src=deep><p><b id=1></p><p><b id=2></p><b>",
+      // A <nobr> that the adoption agency ignores, then inserts.
+      "<strike><nobr><s><b><i><p></strike><nobr>",
       "<svg><foreignObject><img src=in-svg></foreignObject></svg>",
       std::string("\0<title>\xff\xfe</title>",
                   sizeof("\0<title>\xff\xfe</title>") - 1),

@@ -625,7 +625,18 @@ void FrameLoad::OnDocumentRead(HtmlReading reading) {
   if (reading.depth_capped) {
     page_->AddNote(url_.spec() + ": elements nest deeper than " +
                    std::to_string(kMaxDomDepth) +
-                   "; deeper ones are placed at that depth");
+                   "; the rest of the document is not read");
+  }
+  if (reading.time_capped) {
+    page_->AddNote(url_.spec() + ": reading the document took more than " +
+                   std::to_string(kMaxReadCpuTime.count()) +
+                   " ms; it is not read");
+  }
+  if (reading.attributes_capped) {
+    page_->AddNote(url_.spec() + ": an element has more than " +
+                   std::to_string(kMaxAttributesPerElement) +
+                   " attributes; the first " +
+                   std::to_string(kMaxAttributesPerElement) + " are kept");
   }
   if (reading.elements_parsed > reading.elements.size()) {
     page_->AddNote(url_.spec() + ": " +

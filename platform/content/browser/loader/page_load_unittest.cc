@@ -330,7 +330,7 @@ TEST_F(PageLoadTest, BadInputEndsTheLoadWithALine) {
        "the document is larger than 1048576 bytes; its first 1048576 are read",
        1},
       {server_.GetURL("/deep").spec(), Fate::kAllowed, 200, "",
-       "elements nest deeper than 512; deeper ones are placed at that depth",
+       "elements nest deeper than 512; the rest of the document is not read",
        1},
       {server_.GetURL("/many").spec(), Fate::kAllowed, 200, "",
        "10000 subresources named; the first 256 are requested", 257},
