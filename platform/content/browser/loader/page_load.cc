@@ -607,10 +607,8 @@ void FrameLoad::OnDocumentLoaded() {
                    std::to_string(kMaxDocumentBytes) + " are read");
   }
   reading_ = true;
-  // A hostile document may keep the parser busy for a while: it does not hold
-  // up the browser's exit.
-  base::ThreadPool::PostTaskAndReplyWithResult(
-      FROM_HERE, {base::TaskShutdownBehavior::CONTINUE_ON_SHUTDOWN},
+  page_->document_reader()->PostTaskAndReplyWithResult(
+      FROM_HERE,
       base::BindOnce([](std::string body) { return ReadHtmlDocument(body); },
                      load.TakeBody()),
       base::BindOnce(&FrameLoad::OnDocumentRead, weak_factory_.GetWeakPtr()));

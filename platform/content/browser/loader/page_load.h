@@ -3,7 +3,7 @@
 // each subresource it names as a request of its document, all through
 // URL-loader factories made as the platform makes them, so that the content
 // browser client's interceptors (the ad-block proxy among them) sit in the
-// path. The document is read with libgumbo into the stand-in DOM; its title
+// path. The document is read with gumbo into the stand-in DOM; its title
 // becomes the tab's; an iframe loads as a child frame the same way; a video
 // with a box and autoplay plays and reports where it is. A redirected document
 // lives at the URL it lands on. Caps: the document's size, the subresources
@@ -21,8 +21,11 @@
 #include <vector>
 
 #include "base/memory/raw_ptr.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/task/thread_pool.h"
 #include "content/public/browser/page.h"
 #include "content/public/browser/page_loader.h"
 #include "url/gurl.h"
@@ -146,6 +149,12 @@ class PageLoad : public Page::Data {
   // The main document was redirected to `url`: the page lives there.
   void OnMainDocumentRedirected(const GURL& url);
   base::WeakPtr<PageLoad> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+  // Where the page's documents are read, one at a time: a page of many
+  // frames neither takes every worker of the pool nor holds every reading's
+  // parse tree at once.
+  base::SequencedTaskRunner* document_reader() const {
+    return document_reader_.get();
+  }
   // The id a request of the page carries down to the terminal factory
   // (the request's devtools_request_id), so that what a request became is
   // known by request, not by URL.
@@ -174,6 +183,11 @@ class PageLoad : public Page::Data {
   std::vector<raw_ptr<ResourceLoad>> queued_;
   // Started and not done, by the origin of their URL.
   std::map<std::string, size_t> in_flight_;
+  // A hostile document may keep the parser busy for a while: its reading
+  // does not hold up the browser's exit.
+  const scoped_refptr<base::SequencedTaskRunner> document_reader_ =
+      base::ThreadPool::CreateSequencedTaskRunner(
+          {base::TaskShutdownBehavior::CONTINUE_ON_SHUTDOWN});
   std::unique_ptr<FrameLoad> main_frame_;
   base::WeakPtrFactory<PageLoad> weak_factory_{this};
 };
