@@ -42,6 +42,10 @@ namespace {
 
 const void* const kPageLoadKey = &kPageLoadKey;
 
+// What the id a page's request carries down to the terminal factory starts
+// with; its record's index follows.
+constexpr std::string_view kRequestIdPrefix = "page-request-";
+
 // Child frames are hosted as if in a renderer process of their own.
 constexpr int kChildFramesProcessId = 3;
 // The stand-in lays out no page: frames get a view of the tab's size (this
@@ -934,19 +938,19 @@ void PageLoad::OnMainDocumentRedirected(const GURL& url) {
 
 // static
 std::string PageLoad::RequestId(size_t index) {
-  return "page-request-" + std::to_string(index);
+  return std::string(kRequestIdPrefix) + std::to_string(index);
 }
 
 std::optional<size_t> PageLoad::OnRequestLeft(
     const network::ResourceRequest& request) {
-  static constexpr std::string_view kPrefix = "page-request-";
   const std::string_view id =
       request.devtools_request_id
           ? std::string_view(*request.devtools_request_id)
           : std::string_view();
   size_t index = 0;
-  if (!base::StartsWith(id, kPrefix) ||
-      std::from_chars(id.data() + kPrefix.size(), id.data() + id.size(), index)
+  if (!base::StartsWith(id, kRequestIdPrefix) ||
+      std::from_chars(id.data() + kRequestIdPrefix.size(),
+                      id.data() + id.size(), index)
               .ptr != id.data() + id.size() ||
       index >= requests_.size()) {
     return std::nullopt;
