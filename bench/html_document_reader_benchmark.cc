@@ -1,10 +1,11 @@
-// The time to read a 1 MiB document of each hostile shape against a flat
-// document of the same size: sibling paragraphs with attributes, text and a
-// link. The parser stops at nesting past the DOM's depth and bounds an
-// element's attributes, so most shapes cost a few times the flat one at most;
-// the last two cost the parser time by the square of their size whatever its
-// bounds (about 50 s and 17 s here), and their parse is abandoned once past
-// its time (kMaxReadCpuTime).
+// The time to read a 1 MiB document of each hostile shape, and of a realistic
+// article page, against a flat document of the same size: sibling paragraphs
+// with attributes, text and a link. The parser stops at nesting past the DOM's
+// depth, bounds an element's attributes and stops once its work passes
+// kMaxParserWork, so that shapes whose work grows by the square of their size
+// (the last ones) cost a few times the flat one at most. Each reading reports
+// the elements it kept, its share of the work bound (past 1: it stopped there)
+// and the bytes it read; they are the same in every build.
 
 #include <functional>
 #include <string>
@@ -54,6 +55,48 @@ std::string AttributeNames(int count) {
   return out;
 }
 
+// An article page as sites make them: a head with styles and scripts, layout
+// wrappers a dozen deep, then sections of headings, paragraphs with inline
+// formatting and links, lists, small tables and images, and a footer.
+std::string RealisticPage() {
+  std::string head =
+      "<!doctype html><html lang=en><head><meta charset=utf-8>"
+      "<title>An article</title><link rel=stylesheet href=/site.css>"
+      "<script src=/app.js defer></script></head><body class=article>";
+  for (int i = 0; i < 12; ++i) {
+    head += "<div class=\"wrap-" + std::to_string(i) + "\">";
+  }
+  return Document(std::move(head), [](int i) {
+    const std::string n = std::to_string(i);
+    std::string section = "<section id=s" + n + "><h2>Section " + n +
+                          "</h2><p>Some <b>bold</b> and <i>italic</i> words, "
+                          "a <a href=\"/page/" +
+                          n +
+                          "\">link to another page</a>, <em>emphasis</em> and "
+                          "<code>code()</code> in running text of a paragraph "
+                          "long enough to wrap on a screen.</p>";
+    section += "<figure><img src=\"/img/" + n + ".jpg\" srcset=\"/img/" + n +
+               "@2x.jpg 2x\" alt=\"A picture\" width=640 height=360>"
+               "<figcaption>A caption</figcaption></figure>";
+    section += "<ul class=links>";
+    for (int j = 0; j < 5; ++j) {
+      section += "<li><a href=\"/item/" + n + "/" + std::to_string(j) +
+                 "\">Item " + std::to_string(j) + "</a> with a note</li>";
+    }
+    section +=
+        "</ul><table class=data><thead><tr><th>Name<th>Value<th>Unit"
+        "</thead><tbody>";
+    for (int j = 0; j < 4; ++j) {
+      section += "<tr><td>row " + std::to_string(j) + "<td><span class=num>" +
+                 std::to_string(i * j) + "</span><td>kg";
+    }
+    section +=
+        "</tbody></table><p>A closing paragraph with <strong>strong"
+        "</strong> text.</p></section>\n";
+    return section;
+  });
+}
+
 // Open elements that, below <html> and <body>, fill the depth the parser
 // allows, so that each later token scans all of them.
 constexpr int kFillingDepth = content::kMaxDomDepth - 3;
@@ -69,6 +112,7 @@ const std::vector<std::pair<std::string, std::string>>& Shapes() {
                                         " <a href=\"/l" + std::to_string(i) +
                                         "\">link</a></p>\n";
                                })},
+          {"BM_RealisticPage", RealisticPage()},
           {"BM_NestedDivs", Repeated("", "<div>")},
           {"BM_NestedFormatting", Repeated("", "<b>")},
           {"BM_NestedTables", Repeated("", "<table><tr><td>")},
@@ -121,15 +165,23 @@ const std::vector<std::pair<std::string, std::string>>& Shapes() {
 }
 
 void ReadDocument(benchmark::State& state, const std::string* document) {
-  size_t elements = 0;
+  content::HtmlReading reading;
   for (auto _ : state) {
-    const content::HtmlReading reading = content::ReadHtmlDocument(*document);
-    elements = reading.elements.size();
-    benchmark::DoNotOptimize(elements);
+    reading = content::ReadHtmlDocument(*document);
+    benchmark::DoNotOptimize(reading.elements.size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(document->size()));
-  state.counters["elements_kept"] = static_cast<double>(elements);
+  state.counters["elements_kept"] =
+      static_cast<double>(reading.elements.size());
+  // An abandoned parse did at least twice the bound's work.
+  state.counters["work_share"] =
+      reading.abandoned == content::HtmlReading::Abandoned::kWork
+          ? 2.0
+          : static_cast<double>(reading.parser_work) /
+                static_cast<double>(content::kMaxParserWork);
+  state.counters["read_bytes"] = static_cast<double>(
+      reading.work_capped ? reading.stopped_at.offset : document->size());
 }
 
 }  // namespace

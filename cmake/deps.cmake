@@ -49,11 +49,33 @@ target_compile_options(pffft PRIVATE -w)
 target_link_libraries(pffft PRIVATE m)
 
 # Nokogiri's fork of the gumbo HTML5 parser is compiled from its source, as third-party C, with the
-# allocation functions of the page loading that reads with it (platform/content/browser/loader).
-set(WELM_GUMBO_SOURCE_DIR ${WELM_DEPS_DIR}/nokogiri-gumbo/src)
-if(NOT EXISTS ${WELM_GUMBO_SOURCE_DIR}/parser.c)
+# allocation functions of the page loading that reads with it (platform/content/browser/loader) and
+# that page loading's patch, which counts the parser's work. The fetched source stays as fetched: it
+# is patched in a copy here, and only the files the patch changes from the last copy are rewritten,
+# so that the build recompiles just those.
+set(WELM_GUMBO_FETCHED_DIR ${WELM_DEPS_DIR}/nokogiri-gumbo/src)
+set(WELM_GUMBO_PATCH ${CMAKE_SOURCE_DIR}/platform/content/browser/loader/gumbo_parser_work.patch)
+set(WELM_GUMBO_SOURCE_DIR ${CMAKE_BINARY_DIR}/gumbo/src)
+if(NOT EXISTS ${WELM_GUMBO_FETCHED_DIR}/parser.c)
   message(FATAL_ERROR "The gumbo parser's source is missing in ${WELM_DEPS_DIR}: run tools/setup first")
 endif()
+find_program(WELM_PATCH_PROGRAM patch REQUIRED)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WELM_GUMBO_PATCH})
+set(patching_dir ${CMAKE_BINARY_DIR}/gumbo/patching)
+file(REMOVE_RECURSE ${patching_dir})
+file(COPY ${WELM_GUMBO_FETCHED_DIR}/ DESTINATION ${patching_dir})
+file(MAKE_DIRECTORY ${WELM_GUMBO_SOURCE_DIR})
+execute_process(
+  COMMAND ${WELM_PATCH_PROGRAM} -p1 --batch --forward --quiet -d ${patching_dir} -i ${WELM_GUMBO_PATCH}
+  RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+if(NOT patch_result EQUAL 0)
+  message(FATAL_ERROR "${WELM_GUMBO_PATCH} does not apply to ${WELM_GUMBO_FETCHED_DIR}:\n${patch_output}")
+endif()
+file(GLOB patched_files RELATIVE ${patching_dir} ${patching_dir}/*)
+foreach(file IN LISTS patched_files)
+  file(COPY_FILE ${patching_dir}/${file} ${WELM_GUMBO_SOURCE_DIR}/${file} ONLY_IF_DIFFERENT)
+endforeach()
+file(REMOVE_RECURSE ${patching_dir})
 file(GLOB WELM_GUMBO_SOURCES ${WELM_GUMBO_SOURCE_DIR}/*.c)
 list(REMOVE_ITEM WELM_GUMBO_SOURCES ${WELM_GUMBO_SOURCE_DIR}/util.c)
 

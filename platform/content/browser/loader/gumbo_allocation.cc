@@ -80,6 +80,7 @@ GumboOutput* GumboAllocationScope::Parse(const GumboOptions& options,
   std::jmp_buf abandon;
   deadline_ = ThreadCpuTime() + cpu_time;
   abandon_ = &abandon;
+  abandoned_ = Abandoned::kNo;
   GumboOutput* output = nullptr;
   if (setjmp(abandon) == 0) {
     output = gumbo_parse_with_options(&options, html, size);
@@ -96,8 +97,18 @@ GumboAllocationScope* GumboAllocationScope::Current() {
 void GumboAllocationScope::OnAllocation() {
   if (abandon_ && ++allocations_ % kAllocationsPerClockRead == 0 &&
       ThreadCpuTime() > deadline_) {
+    abandoned_ = Abandoned::kTime;
     std::longjmp(*abandon_, 1);
   }
+}
+
+void GumboAllocationScope::OnWorkExhausted() {
+  // The parser runs only inside Parse, which gives it its bound.
+  if (!abandon_) {
+    std::abort();
+  }
+  abandoned_ = Abandoned::kWork;
+  std::longjmp(*abandon_, 1);
 }
 
 }  // namespace content
@@ -146,6 +157,15 @@ void gumbo_free(void* pointer) {
 char* gumbo_strdup(const char* text) {
   const size_t size = std::strlen(text) + 1;
   return static_cast<char*>(std::memcpy(gumbo_alloc(size), text, size));
+}
+
+void gumbo_work_exhausted() {
+  content::GumboAllocationScope* scope =
+      content::GumboAllocationScope::Current();
+  if (!scope) {
+    std::abort();
+  }
+  scope->OnWorkExhausted();
 }
 
 void gumbo_debug(const char* format, ...) {}

@@ -1,11 +1,12 @@
 // The gumbo parser's memory, which the stand-in's reader provides in place of
 // the parser's own allocation functions. Owning all of a parse's memory lets
 // the reader free what the parser leaves behind when it stops early (at too
-// deep a nesting it keeps the token it was to handle again), and abandon a
-// parse that runs past its time: the parser holds nothing else, and some
-// shapes (many formatting elements alike, each compared with the open ones
-// attribute by attribute; <body> tags repeated, each adding attributes) cost
-// it time by the square of their size whatever its bounds.
+// deep a nesting or past its work it keeps the token it was to handle again),
+// and abandon a parse at once: the parser holds nothing else. The parser's
+// patch counts its work and stops after a token once past its bound; a single
+// token that would do twice that much, or a parse that runs past a generous
+// processor time (the last resort, should some work go uncounted), is
+// abandoned here.
 #ifndef CONTENT_BROWSER_LOADER_GUMBO_ALLOCATION_H_
 #define CONTENT_BROWSER_LOADER_GUMBO_ALLOCATION_H_
 
@@ -33,19 +34,30 @@ class GumboAllocationScope {
   GumboAllocationScope& operator=(const GumboAllocationScope&) = delete;
   ~GumboAllocationScope();
 
-  // Parses `size` bytes at `html`; null when the parse took more than
-  // `cpu_time` of this thread's processor time, and was abandoned. The parser
-  // looks at the time only when it allocates, which it does for every token.
+  enum class Abandoned {
+    kNo,
+    // The parser's work within one token passed twice options.max_work.
+    kWork,
+    // The parse took more than its processor time.
+    kTime,
+  };
+
+  // Parses `size` bytes at `html`; null when the parse was abandoned, for
+  // abandoned(). The parser looks at the time only when it allocates, which it
+  // does for every token.
   GumboOutput* Parse(const GumboOptions& options,
                      const char* html,
                      size_t size,
                      std::chrono::nanoseconds cpu_time);
+  Abandoned abandoned() const { return abandoned_; }
 
   // The innermost scope on this thread; null outside any.
   static GumboAllocationScope* Current();
 
   // Called by each allocation: abandons the parse once past its time.
   void OnAllocation();
+  // Called by the parser when its work runs away; does not return.
+  [[noreturn]] void OnWorkExhausted();
 
   Links& live() { return live_; }
 
@@ -56,6 +68,7 @@ class GumboAllocationScope {
   std::jmp_buf* abandon_ = nullptr;
   std::chrono::nanoseconds deadline_{};
   unsigned allocations_ = 0;
+  Abandoned abandoned_ = Abandoned::kNo;
 };
 
 }  // namespace content

@@ -301,7 +301,7 @@ std::string FirstSrcsetCandidate(std::string_view srcset) {
   return std::string(url);
 }
 
-HtmlReading ReadHtmlDocument(std::string_view html) {
+HtmlReading ReadHtmlDocument(std::string_view html, uint64_t max_parser_work) {
   HtmlReading reading;
   // Declared before the output, so that it ends after the output's
   // destruction.
@@ -315,15 +315,27 @@ HtmlReading ReadHtmlDocument(std::string_view html) {
   // whatever status the parse ends with; the parser compares each attribute
   // with the ones before it.
   options.max_attributes = static_cast<int>(kMaxAttributesPerElement) + 1;
+  options.max_work = max_parser_work;
   const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
       allocations.Parse(options, html.data(), html.size(), kMaxReadCpuTime));
   if (!output) {
-    reading.time_capped = true;
-  } else if (output->document) {
+    reading.abandoned =
+        allocations.abandoned() == GumboAllocationScope::Abandoned::kWork
+            ? HtmlReading::Abandoned::kWork
+            : HtmlReading::Abandoned::kTime;
+    return reading;
+  }
+  reading.parser_work = output->work;
+  if (output->document) {
     Reader(reading).Walk(output->document);
-    if (output->status == GUMBO_STATUS_TREE_TOO_DEEP) {
-      reading.depth_capped = true;
-    }
+  }
+  if (output->status == GUMBO_STATUS_TREE_TOO_DEEP) {
+    reading.depth_capped = true;
+  } else if (output->status == GUMBO_STATUS_TOO_MUCH_WORK) {
+    reading.work_capped = true;
+    reading.stopped_at = {output->stop_position.line,
+                          output->stop_position.column,
+                          output->stop_position.offset};
   }
   return reading;
 }

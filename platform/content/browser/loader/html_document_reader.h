@@ -3,14 +3,17 @@
 // stand-in DOM and the loader need of the tree comes back as plain data, so
 // that parsing may run on any sequence. The parser stops where elements nest
 // deeper than the DOM keeps and drops an element's attributes past a bound, so
-// that its scans of open elements and attributes stay short, and a parse that
-// runs past its time is abandoned; those cuts and more subresources than a page
-// may load are said so.
+// that its scans of open elements and attributes stay short, and it stops once
+// its work passes a bound: some shapes cost it work by the square of their
+// size whatever the other bounds. Work is counted, not timed, so that a
+// document reads the same on every machine. Those cuts and more subresources
+// than a page may load are said so.
 #ifndef CONTENT_BROWSER_LOADER_HTML_DOCUMENT_READER_H_
 #define CONTENT_BROWSER_LOADER_HTML_DOCUMENT_READER_H_
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,9 +27,30 @@ inline constexpr size_t kMaxDomDepth = 512;
 inline constexpr size_t kMaxAttributesPerElement = 400;
 // Elements past this many are parsed but not kept in the stand-in DOM.
 inline constexpr size_t kMaxDomElements = 50'000;
-// The processor time a document's parse may take; past it the document is not
-// read. A flat 1 MiB document takes about a tenth of it.
-inline constexpr std::chrono::milliseconds kMaxReadCpuTime{500};
+// The parser's work on a document, in the steps its patch counts (a node
+// looked at on the stack of open elements or the list of active formatting
+// elements, a child renumbered or moved, an attribute compared or copied).
+// The parse stops after the token that passes it, keeping what it read; a
+// single token whose work would pass twice this ends the parse with nothing
+// read. A realistic 1 MiB page does a small share of it.
+inline constexpr uint64_t kMaxParserWork = 100'000'000;
+// The processor time a document's parse may take, a last resort should some
+// of the parser's work go uncounted: ten times what a parse at the work bound
+// takes here, and more under sanitizers, whose builds run several times
+// slower, so that no document's reading depends on the machine.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define WELM_READER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define WELM_READER_SANITIZED 1
+#endif
+#endif
+#if defined(WELM_READER_SANITIZED)
+inline constexpr std::chrono::milliseconds kMaxReadCpuTime{100'000};
+#undef WELM_READER_SANITIZED
+#else
+inline constexpr std::chrono::milliseconds kMaxReadCpuTime{10'000};
+#endif
 // Subresources (iframes included) one document may request.
 inline constexpr size_t kMaxSubresourcesPerDocument = 256;
 
@@ -61,11 +85,30 @@ struct HtmlReading {
   bool depth_capped = false;
   // Some element has more than kMaxAttributesPerElement attributes.
   bool attributes_capped = false;
-  // The parse took more than kMaxReadCpuTime: nothing of the document is read.
-  bool time_capped = false;
+  // The parser's work passed kMaxParserWork with the token at `stopped_at`:
+  // what follows it was not read.
+  bool work_capped = false;
+  struct Position {
+    size_t line = 0;    // from 1
+    size_t column = 0;  // from 1
+    size_t offset = 0;  // in bytes, from 0
+  } stopped_at;
+  enum class Abandoned {
+    kNo,
+    // One token's work would pass twice kMaxParserWork.
+    kWork,
+    // The parse took more than kMaxReadCpuTime.
+    kTime,
+  };
+  // Nothing of the document is read when not kNo.
+  Abandoned abandoned = Abandoned::kNo;
+  // The parser's work, in the steps kMaxParserWork counts; 0 when abandoned.
+  uint64_t parser_work = 0;
 };
 
-HtmlReading ReadHtmlDocument(std::string_view html);
+// `max_parser_work` is other than kMaxParserWork only in tests.
+HtmlReading ReadHtmlDocument(std::string_view html,
+                             uint64_t max_parser_work = kMaxParserWork);
 
 // The URL of a srcset's first candidate; empty when there is none.
 std::string FirstSrcsetCandidate(std::string_view srcset);

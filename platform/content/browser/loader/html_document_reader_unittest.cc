@@ -11,6 +11,12 @@
 namespace content {
 namespace {
 
+// What a parse near the work bound does: the count of the parser's patch, the
+// same in every build.
+constexpr uint64_t kPastWork = 100'004'918;
+constexpr size_t kPastStop = 96'858;
+constexpr uint64_t kUnderWork = 82'721'927;
+
 std::vector<std::string> Named(const HtmlReading& reading) {
   std::vector<std::string> out;
   for (const HtmlSubresource& subresource : reading.subresources) {
@@ -103,6 +109,7 @@ TEST(HtmlDocumentReaderTest, ReadingStopsWhereElementsNestTooDeep) {
   EXPECT_FALSE(full.depth_capped);
   EXPECT_EQ(Named(full), (std::vector<std::string>{"image/4 before.png",
                                                    "image/4 at-512.png"}));
+  ASSERT_FALSE(full.elements.empty());
   EXPECT_EQ(Depth(full, full.elements.size() - 1), kMaxDomDepth);
 
   const struct {
@@ -169,25 +176,31 @@ TEST(HtmlDocumentReaderTest, AnElementKeepsItsFirstAttributesAndTheRestIsRead) {
   }
   const HtmlReading merged = ReadHtmlDocument(bodies);
   EXPECT_TRUE(merged.attributes_capped);
+  ASSERT_EQ(merged.elements.size(), 3u);  // html, head, body
   EXPECT_EQ(merged.elements[2].attributes.size(), kMaxAttributesPerElement);
 
   const std::string at_bound =
       "<div" + attributes.substr(0, attributes.find(" a400")) + ">";
   const HtmlReading exact = ReadHtmlDocument(at_bound);
   EXPECT_FALSE(exact.attributes_capped);
+  ASSERT_EQ(exact.elements.size(), 4u);  // html, head, body, div
   EXPECT_EQ(exact.elements[3].attributes.size(), kMaxAttributesPerElement);
   // An end tag's attributes are no element's.
   EXPECT_FALSE(ReadHtmlDocument("<p></p" + attributes + ">").attributes_capped);
 }
 
-// Shapes whose parse costs time by the square of their size, whatever the
-// parser's bounds, are abandoned once past their time; a minute's work each
-// unbounded.
-TEST(HtmlDocumentReaderTest, AParsePastItsTimeIsAbandoned) {
+std::string AttributeNames(size_t count) {
   std::string names;
-  for (size_t i = 0; i + 1 < kMaxAttributesPerElement; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     names += " a" + std::to_string(i);
   }
+  return names;
+}
+
+// 1 MiB of formatting elements alike, each compared attribute by attribute
+// with the open ones of its tag.
+std::string FormattingElementsAlike() {
+  const std::string names = AttributeNames(kMaxAttributesPerElement - 1);
   std::string alike;
   for (int i = 0; i < 500; ++i) {
     alike += "<i" + names + " x=" + std::to_string(i) + ">";
@@ -195,28 +208,97 @@ TEST(HtmlDocumentReaderTest, AParsePastItsTimeIsAbandoned) {
   while (alike.size() < (1 << 20)) {
     alike += "<i" + names + " x=y></i>";
   }
+  return alike;
+}
+
+// <body> tags repeated, each adding an attribute looked up among the body's.
+std::string RepeatedBodyAttributes(size_t bytes) {
   std::string bodies;
-  for (int i = 0; bodies.size() < (1 << 20); ++i) {
+  for (int i = 0; bodies.size() < bytes; ++i) {
     bodies += "<body b" + std::to_string(i) + ">";
   }
+  return bodies;
+}
+
+// Shapes whose parse costs work by the square of their size, whatever the
+// parser's other bounds, stop after the token that passes the work bound: what
+// came before is read, and the reading says where it stopped.
+TEST(HtmlDocumentReaderTest, AParsePastItsWorkKeepsWhatCameBefore) {
+  const std::string before = "<title>t</title><img src=a.png>";
   const struct {
     const char* name;
     std::string html;
   } kCases[] = {
-      {"formatting elements alike, each compared with the open ones",
-       "<title>t</title><img src=a.png>" + alike},
-      {"<body> tags repeated, each adding attributes",
-       "<title>t</title><img src=a.png>" + bodies},
+      {"formatting elements alike", before + FormattingElementsAlike()},
+      {"<body> tags repeated", before + RepeatedBodyAttributes(1 << 20)},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const HtmlReading reading = ReadHtmlDocument(c.html);
-    EXPECT_TRUE(reading.time_capped);
-    EXPECT_EQ(reading.title, "");
-    EXPECT_TRUE(reading.elements.empty());
-    EXPECT_TRUE(reading.subresources.empty());
+    EXPECT_TRUE(reading.work_capped);
+    EXPECT_EQ(reading.abandoned, HtmlReading::Abandoned::kNo);
+    EXPECT_GT(reading.parser_work, kMaxParserWork);
+    EXPECT_EQ(reading.title, "t");
+    EXPECT_EQ(Named(reading), std::vector<std::string>{"image/4 a.png"});
+    EXPECT_GT(reading.stopped_at.offset, before.size());
+    EXPECT_LT(reading.stopped_at.offset, c.html.size() / 2);
+    // One line of ASCII: the column follows the byte.
+    EXPECT_EQ(reading.stopped_at.line, 1u);
+    EXPECT_EQ(reading.stopped_at.column, reading.stopped_at.offset + 1);
+    EXPECT_TRUE(HtmlReadingHolds(c.html));
   }
-  EXPECT_FALSE(ReadHtmlDocument(bodies.substr(0, 1000)).time_capped);
+  EXPECT_FALSE(ReadHtmlDocument(RepeatedBodyAttributes(1000)).work_capped);
+}
+
+// Work is counted, not timed: a document near the bound reads the same in
+// every build and on every machine, however busy.
+TEST(HtmlDocumentReaderTest, ADocumentNearItsWorkBoundReadsTheSameEveryTime) {
+  const std::string past = RepeatedBodyAttributes(1 << 20);
+  const std::string under = RepeatedBodyAttributes(88'000);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const HtmlReading cut = ReadHtmlDocument(past);
+    EXPECT_TRUE(cut.work_capped);
+    EXPECT_EQ(cut.parser_work, kPastWork);
+    EXPECT_EQ(cut.stopped_at.offset, kPastStop);
+    ASSERT_EQ(cut.elements.size(), 3u);  // html, head, body
+    EXPECT_EQ(cut.elements[2].attributes.size(), kMaxAttributesPerElement);
+
+    const HtmlReading whole = ReadHtmlDocument(under);
+    EXPECT_FALSE(whole.work_capped);
+    EXPECT_EQ(whole.parser_work, kUnderWork);
+    EXPECT_GT(whole.parser_work, kMaxParserWork * 3 / 4);
+  }
+}
+
+// Each attribute of a tag is compared with those before it: one tag of many
+// attributes shows both ends of a small bound.
+TEST(HtmlDocumentReaderTest, WorkPastTheBoundStopsAfterItsTokenOrWithin) {
+  constexpr uint64_t kBound = 10'000;
+  // 150 attributes compare 11,175 times: the parse stops after their tag.
+  const HtmlReading stopped = ReadHtmlDocument(
+      "<img src=a.png><div" + AttributeNames(150) + "><img src=b.png>", kBound);
+  EXPECT_TRUE(stopped.work_capped);
+  EXPECT_EQ(stopped.stopped_at.offset, 15u);  // where <div starts
+  EXPECT_EQ(stopped.stopped_at.column, 16u);
+  EXPECT_EQ(Named(stopped), std::vector<std::string>{"image/4 a.png"});
+  ASSERT_EQ(stopped.elements.size(), 5u);  // html, head, body, img, div
+  EXPECT_EQ(stopped.elements[4].attributes.size(), 150u);
+
+  // 250 compare 31,125 times, past twice the bound within the tag: nothing of
+  // the document is read.
+  const HtmlReading abandoned = ReadHtmlDocument(
+      "<title>t</title><img src=a.png><div" + AttributeNames(250) + ">",
+      kBound);
+  EXPECT_EQ(abandoned.abandoned, HtmlReading::Abandoned::kWork);
+  EXPECT_FALSE(abandoned.work_capped);
+  EXPECT_EQ(abandoned.title, "");
+  EXPECT_TRUE(abandoned.elements.empty());
+  EXPECT_TRUE(abandoned.subresources.empty());
+
+  // The next parse on the thread starts afresh.
+  EXPECT_EQ(ReadHtmlDocument("<img src=c.png>", kBound).abandoned,
+            HtmlReading::Abandoned::kNo);
 }
 
 TEST(HtmlDocumentReaderTest, SubresourcesPastTheirCapAreCountedNotKept) {
@@ -235,7 +317,7 @@ TEST(HtmlDocumentReaderTest, ElementsPastTheirCapAreCountedNotKept) {
       ReadHtmlDocument(Times(60'000, "<p>") + "<img src=late.png>");
   EXPECT_EQ(reading.elements.size(), kMaxDomElements);
   EXPECT_EQ(reading.elements_parsed, 60'004u);
-  EXPECT_EQ(Named(reading), std::vector<std::string>{"image/4 late.png"});
+  ASSERT_EQ(Named(reading), std::vector<std::string>{"image/4 late.png"});
   EXPECT_GT(reading.subresources.front().element, kMaxDomElements);
 }
 

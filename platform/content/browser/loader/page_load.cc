@@ -629,10 +629,29 @@ void FrameLoad::OnDocumentRead(HtmlReading reading) {
                    std::to_string(kMaxDomDepth) +
                    "; the rest of the document is not read");
   }
-  if (reading.time_capped) {
-    page_->AddNote(url_.spec() + ": reading the document took more than " +
-                   std::to_string(kMaxReadCpuTime.count()) +
-                   " ms; it is not read");
+  if (reading.work_capped) {
+    page_->AddNote(url_.spec() + ": the parser's work on the document passed " +
+                   std::to_string(kMaxParserWork) + " steps at line " +
+                   std::to_string(reading.stopped_at.line) + ", column " +
+                   std::to_string(reading.stopped_at.column) + " (byte " +
+                   std::to_string(reading.stopped_at.offset) +
+                   "); the rest of the document is not read");
+  }
+  switch (reading.abandoned) {
+    case HtmlReading::Abandoned::kNo:
+      break;
+    case HtmlReading::Abandoned::kWork:
+      page_->AddNote(
+          url_.spec() +
+          ": the parser's work on one token of the document passed " +
+          std::to_string(2 * kMaxParserWork) +
+          " steps; the document is not read");
+      break;
+    case HtmlReading::Abandoned::kTime:
+      page_->AddNote(url_.spec() + ": reading the document took more than " +
+                     std::to_string(kMaxReadCpuTime.count()) +
+                     " ms of processor time; it is not read");
+      break;
   }
   if (reading.attributes_capped) {
     page_->AddNote(url_.spec() + ": an element has more than " +

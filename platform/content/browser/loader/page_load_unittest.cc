@@ -273,6 +273,13 @@ TEST_F(PageLoadTest, BadInputEndsTheLoadWithALine) {
   for (int i = 0; i < 10'000; ++i) {
     many += "<img src=/i" + std::to_string(i) + ".png>";
   }
+  // Each <body> tag adds an attribute, looked up among the body's: the parser's
+  // work passes its bound after some tens of kilobytes.
+  std::string work = "<title>Bodies</title><img src=/before.png>";
+  for (int i = 0; work.size() < (1 << 20); ++i) {
+    work += "<body b" + std::to_string(i) + ">";
+  }
+  work += "<img src=/after.png>";
   const std::map<std::string, std::string> kHtml = {
       {"Content-Type", "text/html"}};
   server_.AddRoute({.path = "/missing",
@@ -292,6 +299,7 @@ TEST_F(PageLoadTest, BadInputEndsTheLoadWithALine) {
       {.path = "/huge", .headers = kHtml, .body_size = 50 * 1024 * 1024});
   server_.AddRoute({.path = "/deep", .headers = kHtml, .body = deep});
   server_.AddRoute({.path = "/many", .headers = kHtml, .body = many});
+  server_.AddRoute({.path = "/work", .headers = kHtml, .body = work});
   server_.AddRoute({.path = "/self",
                     .headers = kHtml,
                     .body = "<iframe src=/self#again></iframe>"});
@@ -334,6 +342,12 @@ TEST_F(PageLoadTest, BadInputEndsTheLoadWithALine) {
        1},
       {server_.GetURL("/many").spec(), Fate::kAllowed, 200, "",
        "10000 subresources named; the first 256 are requested", 257},
+      {server_.GetURL("/work").spec(), Fate::kAllowed, 200, "Bodies",
+       server_.GetURL("/work").spec() +
+           ": the parser's work on the document passed 100000000 steps at "
+           "line 1, column 96901 (byte 96900); the rest of the document is "
+           "not read",
+       2},
       {server_.GetURL("/self").spec(), Fate::kAllowed, 200, "",
        "an iframe that would include its own page; not loaded", 1},
       // Iframes that point at each other load once each.

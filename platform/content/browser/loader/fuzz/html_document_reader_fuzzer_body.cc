@@ -38,6 +38,19 @@ bool HtmlReadingHolds(std::string_view input) {
       !TitleIsCollapsed(reading.title)) {
     return false;
   }
+  // An abandoned parse reads nothing; one stopped by its work, up to a token
+  // of the input.
+  if (reading.abandoned != HtmlReading::Abandoned::kNo &&
+      (!reading.elements.empty() || !reading.subresources.empty() ||
+       !reading.title.empty() || reading.work_capped)) {
+    return false;
+  }
+  if (reading.work_capped &&
+      (reading.stopped_at.offset >= input.size() ||
+       reading.stopped_at.line == 0 || reading.stopped_at.column == 0 ||
+       reading.parser_work <= kMaxParserWork)) {
+    return false;
+  }
   std::vector<size_t> depth(reading.elements.size());
   for (size_t i = 0; i < reading.elements.size(); ++i) {
     const int parent = reading.elements[i].parent;
