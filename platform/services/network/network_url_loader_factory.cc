@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -39,7 +40,24 @@ struct TransferEvents {
   base::WeakPtr<CurlURLLoader> loader;
 };
 
-int NetErrorFromCurl(CURLcode code) {
+// The platform's bound on a response's header block, its status line among
+// them; past it the response fails.
+constexpr size_t kMaxResponseHeadersBytes = 256 * 1024;
+
+// What the network thread knows of a failed transfer, beyond curl's code.
+struct FailureContext {
+  // The response's header block had not ended.
+  bool in_headers = false;
+  // The header block passed kMaxResponseHeadersBytes.
+  bool headers_too_big = false;
+  // errno of the failed connect, when the connection failed.
+  long os_errno = 0;
+};
+
+int NetErrorFromCurl(CURLcode code, const FailureContext& context) {
+  if (context.headers_too_big) {
+    return net::ERR_RESPONSE_HEADERS_TOO_BIG;
+  }
   switch (code) {
     case CURLE_OK:
       return net::OK;
@@ -51,13 +69,24 @@ int NetErrorFromCurl(CURLcode code) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return net::ERR_NAME_NOT_RESOLVED;
     case CURLE_COULDNT_CONNECT:
-      return net::ERR_CONNECTION_REFUSED;
+      switch (context.os_errno) {
+        case ECONNREFUSED:
+          return net::ERR_CONNECTION_REFUSED;
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+          return net::ERR_ADDRESS_UNREACHABLE;
+        case ETIMEDOUT:
+          return net::ERR_CONNECTION_TIMED_OUT;
+        default:
+          return net::ERR_CONNECTION_FAILED;
+      }
     case CURLE_WEIRD_SERVER_REPLY:
       return net::ERR_INVALID_RESPONSE;
     case CURLE_PARTIAL_FILE:
       return net::ERR_CONTENT_LENGTH_MISMATCH;
+    // The only time bound a transfer has is its connection's.
     case CURLE_OPERATION_TIMEDOUT:
-      return net::ERR_TIMED_OUT;
+      return net::ERR_CONNECTION_TIMED_OUT;
     case CURLE_GOT_NOTHING:
       return net::ERR_EMPTY_RESPONSE;
     case CURLE_SEND_ERROR:
@@ -69,8 +98,10 @@ int NetErrorFromCurl(CURLcode code) {
       return net::ERR_CERT_AUTHORITY_INVALID;
     case CURLE_BAD_CONTENT_ENCODING:
       return net::ERR_CONTENT_DECODING_FAILED;
+    // curl rejects a header line past its own bound (100 KiB) as out of memory.
     case CURLE_OUT_OF_MEMORY:
-      return net::ERR_OUT_OF_MEMORY;
+      return context.in_headers ? net::ERR_RESPONSE_HEADERS_TOO_BIG
+                                : net::ERR_OUT_OF_MEMORY;
     case CURLE_ABORTED_BY_CALLBACK:
     case CURLE_WRITE_ERROR:
       return net::ERR_ABORTED;
@@ -97,7 +128,10 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string raw_headers;
+  // Of the response's header blocks, interim ones among them.
+  size_t header_bytes = 0;
   bool headers_done = false;
+  bool headers_too_big = false;
   // A redirect's body is not wanted: the transfer stops once its headers are
   // known.
   bool stop_after_headers = false;
@@ -233,7 +267,13 @@ class NetworkThread {
     auto it = transfers_.find(transfer->id);
     curl_multi_remove_handle(multi_, easy);
     if (!transfer->stop_after_headers) {
-      int error = NetErrorFromCurl(result);
+      FailureContext context;
+      context.in_headers = !transfer->headers_done;
+      context.headers_too_big = transfer->headers_too_big;
+      if (result == CURLE_COULDNT_CONNECT) {
+        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &context.os_errno);
+      }
+      int error = NetErrorFromCurl(result, context);
       if (error != net::OK) {
         VLOG(1) << "Transfer of " << transfer->spec.url
                 << " failed: " << curl_easy_strerror(result);
@@ -394,6 +434,12 @@ size_t NetworkThread::OnHeaderLine(char* data,
                                    void* user_data) {
   auto* transfer = static_cast<Transfer*>(user_data);
   std::string_view line(data, size * count);
+  transfer->header_bytes += line.size();
+  if (transfer->header_bytes > kMaxResponseHeadersBytes) {
+    // Returning less than given fails the transfer.
+    transfer->headers_too_big = true;
+    return 0;
+  }
   if (line.substr(0, 5) == "HTTP/") {
     // A new status line: an interim (1xx) response came before, or this is the
     // first.

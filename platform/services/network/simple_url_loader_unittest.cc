@@ -1,5 +1,6 @@
 #include "services/network/public/cpp/simple_url_loader.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,16 @@ std::unique_ptr<SimpleURLLoader> MakeLoader(const GURL& url,
                                  TRAFFIC_ANNOTATION_FOR_TESTS);
 }
 
+// `count` headers whose lines are about `line_bytes` long.
+std::map<std::string, std::string> Headers(int count, size_t line_bytes) {
+  std::map<std::string, std::string> headers;
+  for (int i = 0; i < count; ++i) {
+    std::string name = "X-Header-" + std::to_string(i);
+    headers[name] = std::string(line_bytes - name.size() - 4, 'v');
+  }
+  return headers;
+}
+
 std::string Alphabet(size_t size) {
   std::string body(size, 'a');
   for (size_t i = 0; i < size; ++i) {
@@ -60,6 +71,17 @@ class SimpleURLLoaderHttpTest : public testing::Test {
         {.path = "/stall", .body_size = 5000, .stall_after_bytes = 1000});
     server_.AddRoute({.path = "/flaky", .body = "finally", .fail_first = 2});
     server_.AddRoute({.path = "/echo", .echo = true});
+    // One header line of 200 KiB; 300 lines of 1 KiB; 100 lines of 2 KiB,
+    // within the 256 KiB the header block may hold.
+    server_.AddRoute({.path = "/big-header",
+                      .headers = {{"X-Big", std::string(200 * 1024, 'h')}},
+                      .body = "body"});
+    server_.AddRoute({.path = "/many-headers",
+                      .headers = Headers(300, 1024),
+                      .body = "body"});
+    server_.AddRoute({.path = "/headers-within-bound",
+                      .headers = Headers(100, 2048),
+                      .body = "body"});
     server_.AddRedirect("/redirect", "/file.txt");
     server_.AddRedirect("/redirect-to-redirect", "/redirect", 301);
     server_.AddRedirect("/loop", "/loop");
@@ -125,6 +147,8 @@ TEST_F(SimpleURLLoaderHttpTest, ErrorsOfTransferAndStatus) {
       {"/truncated", 1 << 20, net::ERR_CONTENT_LENGTH_MISMATCH},
       {"/loop", 1 << 20, net::ERR_TOO_MANY_REDIRECTS},
       {"/to-file-scheme", 1 << 20, net::ERR_UNSAFE_REDIRECT},
+      {"/big-header", 1 << 20, net::ERR_RESPONSE_HEADERS_TOO_BIG},
+      {"/many-headers", 1 << 20, net::ERR_RESPONSE_HEADERS_TOO_BIG},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -132,6 +156,10 @@ TEST_F(SimpleURLLoaderHttpTest, ErrorsOfTransferAndStatus) {
     EXPECT_FALSE(Fetch(loader.get(), c.max_size));
     EXPECT_EQ(loader->NetError(), c.error);
   }
+  auto within = MakeLoader(server_.GetURL("/headers-within-bound"));
+  std::unique_ptr<std::string> body = Fetch(within.get());
+  ASSERT_TRUE(body);
+  EXPECT_EQ(*body, "body");
 }
 
 TEST_F(SimpleURLLoaderHttpTest, BodyAtTheCapIsAccepted) {
