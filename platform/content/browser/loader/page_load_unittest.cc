@@ -300,6 +300,10 @@ TEST_F(PageLoadTest, BadInputEndsTheLoadWithALine) {
   server_.AddRoute({.path = "/deep", .headers = kHtml, .body = deep});
   server_.AddRoute({.path = "/many", .headers = kHtml, .body = many});
   server_.AddRoute({.path = "/work", .headers = kHtml, .body = work});
+  server_.AddRoute({.path = "/big-header",
+                    .headers = {{"Content-Type", "text/html"},
+                                {"X-Big", std::string(200 * 1024, 'h')}},
+                    .body = "<title>never read</title>"});
   server_.AddRoute({.path = "/self",
                     .headers = kHtml,
                     .body = "<iframe src=/self#again></iframe>"});
@@ -328,6 +332,9 @@ TEST_F(PageLoadTest, BadInputEndsTheLoadWithALine) {
        "the document did not load (net::ERR_CONNECTION_REFUSED)", 1},
       {server_.GetURL("/missing").spec(), Fate::kAllowed, 404, "Gone", "", 1},
       {server_.GetURL("/error").spec(), Fate::kAllowed, 500, "Broken", "", 1},
+      {server_.GetURL("/big-header").spec(), Fate::kFailed,
+       net::ERR_RESPONSE_HEADERS_TOO_BIG, "",
+       "the document did not load (net::ERR_RESPONSE_HEADERS_TOO_BIG)", 1},
       {server_.GetURL("/loop").spec(), Fate::kFailed,
        net::ERR_TOO_MANY_REDIRECTS, "", "did not load", 1},
       {server_.GetURL("/to-file").spec(), Fate::kFailed,
