@@ -19,6 +19,7 @@
 #include "chrome/browser/welm_adblock/welm_adblock_service.h"
 #include "chrome/common/chrome_paths.h"
 #include "net/base/network_change_notifier.h"
+#include "shell/terminal_text.h"
 
 namespace welm_shell {
 namespace {
@@ -111,7 +112,9 @@ class ListsRun {
           return std::nullopt;
         }
         created_before_ = service_->active_created();
-        std::cout << "lists in service: created " << created_before_ << "\n";
+        // The list server's index says when it made the lists.
+        std::cout << "lists in service: created "
+                  << EscapeForTerminal(created_before_) << "\n";
         std::cout << "any profile blocks ads: "
                   << (welm_adblock::AnyProfileBlocksAds() ? "yes" : "no")
                   << "\n";
@@ -164,14 +167,15 @@ class ListsRun {
         }
         const std::string saved = IndexCreated(ReadIndex(data_dir_));
         if (service_->active_created() != saved) {
-          std::cout << "new lists saved (created " << saved
+          std::cout << "new lists saved (created " << EscapeForTerminal(saved)
                     << "), but the service still answers from created "
-                    << service_->active_created() << " (see the log)\n";
+                    << EscapeForTerminal(service_->active_created())
+                    << " (see the log)\n";
           return 1;
         }
         std::cout << "new lists downloaded; the service now answers from "
                      "created "
-                  << service_->active_created() << "\n";
+                  << EscapeForTerminal(service_->active_created()) << "\n";
         return 0;
       }
     }
@@ -181,7 +185,7 @@ class ListsRun {
   int NothingNewer() const {
     std::cout << "the list server has nothing newer; the service keeps "
                  "created "
-              << created_before_ << "\n";
+              << EscapeForTerminal(created_before_) << "\n";
     return 0;
   }
 

@@ -5,6 +5,7 @@
 
 #include "base/json/json_writer.h"
 #include "base/logging.h"
+#include "shell/terminal_text.h"
 
 namespace welm_shell {
 namespace {
@@ -52,7 +53,8 @@ void PrintingWebUI::CallJavascriptFunctionUnsafe(
     LOG(WARNING) << "A call of " << function_name << " cannot be printed";
     return;
   }
-  *out_ << json << "\n";
+  // The page receives account data from the account service.
+  *out_ << EscapeJsonForTerminal(json) << "\n";
 }
 
 }  // namespace welm_shell

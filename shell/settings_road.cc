@@ -16,6 +16,7 @@
 #include "components/component_updater/component_updater_service.h"
 #include "content/public/test/test_utils.h"
 #include "shell/printing_web_ui.h"
+#include "shell/terminal_text.h"
 #include "url/gurl.h"
 
 namespace welm_shell {
@@ -48,7 +49,8 @@ void PrintPref(extensions::PrefsUtil& prefs,
                std::ostream& out) {
   std::optional<base::Value::Dict> pref = prefs.GetPref(name);
   out << "pref " << name << ": "
-      << (pref ? base::WriteJson(*pref).value_or("") : "not available to the page")
+      << (pref ? EscapeJsonForTerminal(base::WriteJson(*pref).value_or(""))
+               : "not available to the page")
       << "\n";
 }
 

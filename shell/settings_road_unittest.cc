@@ -1,5 +1,6 @@
 #include "shell/settings_road.h"
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +83,22 @@ TEST_F(SettingsRoadTest, SendsTheMessageWithItsArguments) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(*lines[0].FindString("resolved"), "page_7");
   EXPECT_EQ(*lines[0].FindStringByDottedPath("response.state"), "signedOut");
+}
+
+// JSON escapes the C0 controls itself; the C1 controls (U+009B is CSI on some
+// terminals) are escaped too, and the line still reads as the same JSON.
+TEST_F(SettingsRoadTest, PrintsNoRawControlCharacters) {
+  std::ostringstream out;
+  ASSERT_EQ(
+      RunSettingsRoad({"getOmbrevanAccount", "[\"page\\u001b[2K\\u009b1A\"]"},
+                      profile(), out, err_),
+      0);
+  EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
+  EXPECT_EQ(out.str().find("\xc2\x9b"), std::string::npos);
+  EXPECT_NE(out.str().find("\\u009b"), std::string::npos) << out.str();
+  std::optional<base::Value::Dict> line = base::JSONReader::ReadDict(out.str());
+  ASSERT_TRUE(line) << out.str();
+  EXPECT_EQ(*line->FindString("resolved"), "page\x1b[2K\u009b1A");
 }
 
 TEST_F(SettingsRoadTest, RefusesWhatThePageCannotSend) {

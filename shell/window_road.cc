@@ -64,6 +64,7 @@
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/test_utils.h"
 #include "net/base/net_errors.h"
+#include "shell/terminal_text.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/point.h"
@@ -218,7 +219,7 @@ void PrintSignInOffer(BrowserView* browser_view, std::ostream& out) {
   }
   out << "visible at "
       << host->bubble_widget()->GetWindowBoundsInScreen().ToString() << ": \""
-      << base::UTF16ToUTF8(bubble->title()->GetText()) << "\" ["
+      << EscapeForTerminal(bubble->title()->GetText()) << "\" ["
       << base::UTF16ToUTF8(bubble->ok_button()->GetText()) << "] ["
       << base::UTF16ToUTF8(bubble->cancel_button()->GetText()) << "]\n";
 }
@@ -264,28 +265,30 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
   out << "tabs:\n";
   for (int i = 0; i < tabs->count(); ++i) {
     const std::u16string& title = tabs->GetWebContentsAt(i)->GetTitle();
-    out << "  [" << i << "] " << ShownTabUrl(tabs->GetWebContentsAt(i))
-        << (title.empty() ? "" : " \"" + base::UTF16ToUTF8(title) + "\"")
+    out << "  [" << i << "] "
+        << EscapeForTerminal(ShownTabUrl(tabs->GetWebContentsAt(i)))
+        << (title.empty() ? "" : " \"" + EscapeForTerminal(title) + "\"")
         << (i == tabs->active_index() ? " (active)" : "") << "\n";
   }
   out << "omnibox: \""
-      << base::UTF16ToUTF8(LocationBarModelImpl(browser).GetFormattedFullURL())
+      << EscapeForTerminal(LocationBarModelImpl(browser).GetFormattedFullURL())
       << "\"\n";
   if (content::WebContents* active = tabs->GetActiveWebContents()) {
     out << "hover card of the active tab: \""
-        << base::UTF16ToUTF8(
+        << EscapeForTerminal(
                TabHoverCardBubbleView::GetUrlText(active->GetVisibleURL()))
         << "\"\n";
     if (!active->GetTitle().empty()) {
       out << "hover card title: \""
-          << base::UTF16ToUTF8(TabHoverCardBubbleView::GetTitleText(active))
+          << EscapeForTerminal(TabHoverCardBubbleView::GetTitleText(active))
           << "\"\n";
     }
   }
 
   ToastController* const toasts = browser->GetFeatures().toast_controller();
   if (toasts && toasts->IsShowingToast()) {
-    out << "toast: \"" << base::UTF16ToUTF8(toasts->GetCurrentBodyText())
+    // A toast's text may hold a page's title.
+    out << "toast: \"" << EscapeForTerminal(toasts->GetCurrentBodyText())
         << "\"";
     const std::u16string action = toasts->GetCurrentActionButtonText();
     if (!action.empty()) {
@@ -595,7 +598,7 @@ void OpenHistory(BrowserView* browser_view, std::ostream& out) {
   PrintWidget("history panel", panel ? panel->widget() : nullptr, out);
   if (panel && panel->view()) {
     out << "history header: \""
-        << base::UTF16ToUTF8(panel->view()->title_text()) << "\"\n";
+        << EscapeForTerminal(panel->view()->title_text()) << "\"\n";
   }
 }
 
@@ -716,13 +719,14 @@ void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
       continue;
     }
     content::WebContents* const tab = tabs->GetWebContentsAt(i);
-    out << "page of tab " << i << ": \"" << base::UTF16ToUTF8(tab->GetTitle())
+    out << "page of tab " << i << ": \"" << EscapeForTerminal(tab->GetTitle())
         << "\"" << (load->finished() ? "" : " (still loading)") << "\n";
     for (const content::PageRequest& request : load->requests()) {
       out << "request: " << request.destination << " "
-          << request.url.possibly_invalid_spec() << " -> ";
+          << EscapeForTerminal(request.url.possibly_invalid_spec()) << " -> ";
       if (!request.redirected_to.is_empty()) {
-        out << "redirected to " << request.redirected_to.spec() << " -> ";
+        out << "redirected to "
+            << EscapeForTerminal(request.redirected_to.spec()) << " -> ";
       }
       const auto found = std::find(decided.begin(), decided.end(), &request);
       const welm_adblock::DecidingFilter filter =
@@ -739,12 +743,13 @@ void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
         case content::PageRequest::Fate::kBlocked:
           out << "blocked by "
               << (filter.filter.empty() ? "a filter outside the built-in lists"
-                                        : filter.filter);
+                                        : EscapeForTerminal(filter.filter));
           break;
         case content::PageRequest::Fate::kStub:
           out << "stub "
-              << (filter.redirect_resource.empty() ? "response"
-                                                   : filter.redirect_resource)
+              << (filter.redirect_resource.empty()
+                      ? "response"
+                      : EscapeForTerminal(filter.redirect_resource))
               << " (" << request.bytes << " bytes)";
           break;
         case content::PageRequest::Fate::kFailed:
@@ -754,7 +759,7 @@ void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
       out << "\n";
     }
     for (const std::string& note : load->notes()) {
-      out << "page note: " << note << "\n";
+      out << "page note: " << EscapeForTerminal(note) << "\n";
     }
   }
 }

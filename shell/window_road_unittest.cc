@@ -29,6 +29,7 @@
 #include "components/translate/core/browser/translate_prefs.h"
 #include "content/browser/loader/page_load.h"
 #include "content/public/browser/page_loader.h"
+#include "content/public/browser/web_contents.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "third_party/skia/include/core/SkBitmap.h"
@@ -298,11 +299,17 @@ class WindowRoadPageTest : public WindowRoadTest {
   }
   ~WindowRoadPageTest() override { content::SetPageLoader(nullptr); }
 
-  // A file: URL of a page of `body` in the temporary directory.
+  // A file: URL of a page of `body` in the temporary directory, titled
+  // `title` or else its name.
   std::string Page(const std::string& name, const std::string& body) {
+    return Page(name, name, body);
+  }
+  std::string Page(const std::string& name,
+                   const std::string& title,
+                   const std::string& body) {
     const base::FilePath path = pages_.GetPath().AppendASCII(name);
     EXPECT_TRUE(base::WriteFile(
-        path, "<!doctype html><title>" + name + "</title>" + body));
+        path, "<!doctype html><title>" + title + "</title>" + body));
     return "file://" + path.value();
   }
 
@@ -346,6 +353,34 @@ TEST_F(WindowRoadPageTest, CaptionsButtonSitsOverAPlayingVideoOutsideACall) {
     EXPECT_THAT(lines, Contains(c.button));
     EXPECT_THAT(lines, Contains(c.video));
   }
+}
+
+TEST_F(WindowRoadPageTest, PageTextReachesTheTerminalEscapedAndTitlesKept) {
+  // Retitles the terminal's window, erases the line and climbs over the one
+  // before; U+009B is CSI on terminals that act on C1 controls.
+  const std::string hostile = Page("hostile.html",
+                                   "\x1b]0;pwned\x07 \x1b[2K\x1b[1A\xc2\x9b"
+                                   "2J \\x1b हिन्दी",
+                                   "<img src=\"http://a\x1b[1A.example/\">");
+  const std::string huge = Page("huge.html", std::string(500000, 'x'), "");
+  const std::string shown =
+      "\\x1b]0;pwned\\x07 \\x1b[2K\\x1b[1A\\u009b2J \\\\x1b हिन्दी";
+  const std::string kept(content::kMaxTitleChars, 'x');
+
+  const std::vector<std::string> lines = Run({huge, hostile}, MakeProfile(), 0);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find_first_of("\x1b\x07"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\xc2\x9b"), std::string::npos) << line;
+  }
+  EXPECT_THAT(lines, Contains("page of tab 0: \"" + kept + "\""));
+  EXPECT_THAT(lines, Contains("  [0] " + huge + " \"" + kept + "\""));
+  EXPECT_THAT(lines, Contains("page of tab 1: \"" + shown + "\""));
+  EXPECT_THAT(lines,
+              Contains("  [1] " + hostile + " \"" + shown + "\" (active)"));
+  EXPECT_THAT(lines, Contains("hover card title: \"" + shown + "\""));
+  EXPECT_THAT(lines, Contains("page note: " + hostile +
+                              ": \"http://a\\x1b[1A.example/\" is not a "
+                              "valid URL; not requested"));
 }
 
 }  // namespace

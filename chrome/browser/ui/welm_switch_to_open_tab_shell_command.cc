@@ -14,6 +14,7 @@
 #include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
+#include "shell/terminal_text.h"
 #include "url/gurl.h"
 
 namespace {
@@ -21,14 +22,16 @@ namespace {
 void PrintWindow(Browser* browser, std::ostream& out) {
   TabStripModel* tabs = browser->tab_strip_model();
   for (int i = 0; i < tabs->count(); ++i) {
-    out << "  [" << i << "] " << ShownTabUrl(tabs->GetWebContentsAt(i))
+    out << "  [" << i << "] "
+        << welm_shell::EscapeForTerminal(ShownTabUrl(tabs->GetWebContentsAt(i)))
         << (i == tabs->active_index() ? "  (active)" : "") << "\n";
   }
   ToastController* toasts = browser->GetFeatures().toast_controller();
   if (toasts && toasts->IsShowingToast()) {
-    out << "  toast: \"" << base::UTF16ToUTF8(toasts->GetCurrentBodyText())
-        << "\" [" << base::UTF16ToUTF8(toasts->GetCurrentActionButtonText())
-        << "]\n";
+    // A toast's text may hold a page's title.
+    out << "  toast: \""
+        << welm_shell::EscapeForTerminal(toasts->GetCurrentBodyText()) << "\" ["
+        << base::UTF16ToUTF8(toasts->GetCurrentActionButtonText()) << "]\n";
   }
 }
 

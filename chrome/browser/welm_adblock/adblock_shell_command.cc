@@ -21,11 +21,16 @@
 #include "base/values.h"
 #include "chrome/browser/welm_adblock/filter_list_bundle.h"
 #include "chrome/browser/welm_adblock/welm_adblock_service.h"
+#include "shell/terminal_text.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
 namespace welm_adblock {
 namespace {
+
+// Lists come from the list server or the user's files: their filters, names
+// and options are outside text.
+using welm_shell::EscapeForTerminal;
 
 constexpr char kUsage[] =
     "usage: welm_shell adblock check URL [--source=URL] [--type=T] "
@@ -132,7 +137,7 @@ class Engines {
     for (const FilterList& list : bundle->lists) {
       if (!adblock::add_filter_list_with_permissions(*set, list.text,
                                                      list.permission)) {
-        err_ << "welm adblock: list " << list.name
+        err_ << "welm adblock: list " << EscapeForTerminal(list.name)
              << " is not valid UTF-8, skipped\n";
       }
     }
@@ -171,7 +176,7 @@ class Engines {
     err_ << "welm adblock: " << total << (total == 1 ? " line" : " lines")
          << " dropped from the lists:\n";
     for (const auto& [reason, count] : dropped)
-      err_ << "  " << count << " " << reason << "\n";
+      err_ << "  " << count << " " << EscapeForTerminal(reason) << "\n";
   }
 
   std::unique_ptr<adblock::Engine> Finish(
@@ -223,13 +228,13 @@ std::optional<adblock::EngineMatch> Check(const adblock::Engine& engine,
 void PrintDecision(const adblock::EngineMatch& match, std::ostream& out) {
   if (match.matched) {
     out << (match.redirect.has_value ? "redirected" : "blocked")
-        << (match.important ? " (important)" : "") << " by " << match.filter
-        << "\n";
+        << (match.important ? " (important)" : "") << " by "
+        << EscapeForTerminal(match.filter) << "\n";
     if (match.redirect.has_value)
-      out << "  to " << match.redirect.value << "\n";
+      out << "  to " << EscapeForTerminal(match.redirect.value) << "\n";
   } else if (match.has_exception) {
-    out << "allowed by " << match.exception_filter << " over " << match.filter
-        << "\n";
+    out << "allowed by " << EscapeForTerminal(match.exception_filter)
+        << " over " << EscapeForTerminal(match.filter) << "\n";
   } else {
     out << "not matched\n";
   }
@@ -254,7 +259,7 @@ base::Value::Dict DecisionValue(const adblock::EngineMatch& match) {
 void PrintJsonLine(base::Value::Dict dict, std::ostream& out) {
   std::string json;
   base::JSONWriter::Write(base::Value(std::move(dict)), &json);
-  out << json << "\n";
+  out << welm_shell::EscapeJsonForTerminal(json) << "\n";
 }
 
 // One JSON line per request line; an unusable line gets an error line and the

@@ -14,17 +14,27 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
 #include "components/prefs/pref_service.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "shell/terminal_text.h"
 
 namespace {
 
+using welm_shell::EscapeForTerminal;
+
 void PrintDiscovery(std::ostream& out, const OmbrevanDiscovery& discovery) {
-  out << "ombrevan: discovery issuer " << discovery.issuer << "\n"
-      << "  authorization_endpoint " << discovery.authorization_endpoint << "\n"
-      << "  token_endpoint " << discovery.token_endpoint << "\n"
-      << "  userinfo_endpoint " << discovery.userinfo_endpoint << "\n"
-      << "  revocation_endpoint " << discovery.revocation_endpoint << "\n"
-      << "  end_session_endpoint " << discovery.end_session_endpoint << "\n"
-      << "  jwks_uri " << discovery.jwks_uri << "\n";
+  // All of it from the issuer's discovery document.
+  auto url = [](const GURL& endpoint) {
+    return EscapeForTerminal(endpoint.possibly_invalid_spec());
+  };
+  out << "ombrevan: discovery issuer " << EscapeForTerminal(discovery.issuer)
+      << "\n"
+      << "  authorization_endpoint " << url(discovery.authorization_endpoint)
+      << "\n"
+      << "  token_endpoint " << url(discovery.token_endpoint) << "\n"
+      << "  userinfo_endpoint " << url(discovery.userinfo_endpoint) << "\n"
+      << "  revocation_endpoint " << url(discovery.revocation_endpoint) << "\n"
+      << "  end_session_endpoint " << url(discovery.end_session_endpoint)
+      << "\n"
+      << "  jwks_uri " << url(discovery.jwks_uri) << "\n";
 }
 
 void OnDiscovery(std::unique_ptr<OmbrevanAuth> auth,
@@ -65,8 +75,8 @@ void RunOmbrevanCommand(const base::CommandLine& command_line,
       << "\n";
   out << "ombrevan: state " << OmbrevanAccountStateName(auth->state()) << "\n";
   if (auth->account()) {
-    out << "ombrevan: account " << auth->account()->name << " <"
-        << auth->account()->email << ">\n";
+    out << "ombrevan: account " << EscapeForTerminal(auth->account()->name)
+        << " <" << EscapeForTerminal(auth->account()->email) << ">\n";
   }
   out << "ombrevan: issuer " << auth->config().issuer << "\n";
 

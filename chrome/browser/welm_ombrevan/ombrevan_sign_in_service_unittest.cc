@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/files/file_path.h"
+#include "base/functional/callback_helpers.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
@@ -218,6 +219,24 @@ TEST_F(OmbrevanSignInServiceTest, ShellCommand) {
     EXPECT_EQ(exit_code, c.exit_code);
     EXPECT_NE(out.str().find(c.output), std::string::npos) << out.str();
   }
+}
+
+// The account service's text reaches the terminal with its control
+// characters escaped.
+TEST_F(OmbrevanSignInServiceTest, ShellCommandEscapesTheAccount) {
+  Profile* profile = MakeProfile(/*signed_in=*/true);
+  base::Value::Dict account = prefs_->GetDict(kOmbrevanAccountPref).Clone();
+  account.Set("name", "Ada\x1b]0;pwned\x07");
+  account.Set("email", "ada\xc2\x9b@example.test");
+  prefs_->SetDict(kOmbrevanAccountPref, std::move(account));
+  std::ostringstream out;
+  const base::CommandLine command_line(std::vector<std::string>{"ombrevan"});
+  RunOmbrevanCommand(command_line, profile, out, base::DoNothing());
+  env_.RunUntilIdle();
+  EXPECT_NE(out.str().find("ombrevan: account Ada\\x1b]0;pwned\\x07 "
+                           "<ada\\u009b@example.test>\n"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace

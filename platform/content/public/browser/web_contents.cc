@@ -1,10 +1,12 @@
 #include "content/public/browser/web_contents.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
 #include "base/check.h"
 #include "base/no_destructor.h"
+#include "base/third_party/icu/icu_utf.h"
 #include "content/public/browser/back_forward_cache.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/page_loader.h"
@@ -197,7 +199,11 @@ void WebContents::CommitPrimaryPage(std::unique_ptr<Page> page,
 }
 
 void WebContents::SetTitle(const std::u16string& title) {
-  title_ = title;
+  size_t kept = std::min(title.size(), kMaxTitleChars);
+  if (kept < title.size() && base_icu::IsLeadSurrogate(title[kept - 1])) {
+    --kept;
+  }
+  title_ = title.substr(0, kept);
 }
 
 void WebContents::SetAudioMuted(bool muted) {

@@ -6,6 +6,7 @@
 #ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
 #define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,6 +35,10 @@ class WebContentsObserver;
 
 // The platform's BrowserContext is the profile.
 using BrowserContext = ::Profile;
+
+// The most of a page's title a tab keeps, in UTF-16 code units: a page may
+// set a title of any length, and every view of the tab reads the kept one.
+inline constexpr size_t kMaxTitleChars = 4 * 1024;
 
 class WebContents {
  public:
@@ -101,6 +106,7 @@ class WebContents {
   // document take the URL it lands on, as the platform commits a navigation's
   // final URL.
   void DidRedirectPageDocument(Page& page, const GURL& url);
+  // Keeps at most kMaxTitleChars of `title`, never half a surrogate pair.
   void SetTitle(const std::u16string& title);
   void SetAudioMuted(bool muted);
   void SetAudible(bool audible);

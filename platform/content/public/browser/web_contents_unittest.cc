@@ -78,6 +78,38 @@ TEST(WebContentsTest, SessionIdsDiffer) {
   EXPECT_NE(a.GetSessionId(), b.GetSessionId());
 }
 
+TEST(WebContentsTest, TitleIsKeptToItsBoundWithoutSplittingAPair) {
+  const std::u16string emoji = u"\U0001F600";  // Two code units.
+  const std::u16string lead_alone(1, char16_t{0xD83D});
+  const std::u16string under(kMaxTitleChars - 1, u'a');
+  const std::u16string full(kMaxTitleChars, u'a');
+  struct Case {
+    const char* name;
+    std::u16string title;
+    std::u16string kept;
+  };
+  const Case kCases[] = {
+      {"short", u"Standup", u"Standup"},
+      {"exactly the bound", full, full},
+      {"one past the bound", full + u"b", full},
+      {"500,000 units", std::u16string(500000, u'x'),
+       std::u16string(kMaxTitleChars, u'x')},
+      // The pair would straddle the bound: all of it goes.
+      {"pair across the bound", under + emoji + u"b", under},
+      {"pair ending at the bound",
+       std::u16string(kMaxTitleChars - 2, u'a') + emoji + u"b",
+       std::u16string(kMaxTitleChars - 2, u'a') + emoji},
+      // Within the bound the title is left as the page set it.
+      {"lone lead within the bound", lead_alone + u"b", lead_alone + u"b"},
+  };
+  WebContents contents(nullptr, GURL("https://a.example/"));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    contents.SetTitle(c.title);
+    EXPECT_EQ(contents.GetTitle(), c.kept);
+  }
+}
+
 }  // namespace
 }  // namespace content
 

@@ -12,9 +12,13 @@
 #include "chrome/browser/ui/test/browser_ui_test_environment.h"
 #include "chrome/browser/ui/test/scoped_test_caption_model_store.h"
 #include "chrome/browser/ui/views/frame/browser_view.h"
+#include "chrome/browser/ui/views/tabs/tab_hover_card_bubble_view.h"
 #include "chrome/browser/ui/views/tabs/tab_strip.h"
 #include "chrome/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "chrome/browser/ui/views/toolbar/toolbar_view.h"
+#include "chrome/browser/ui/views/welm_captions/caption_history_panel.h"
+#include "chrome/browser/ui/views/welm_captions/caption_history_view.h"
+#include "chrome/browser/welm_captions/call_captions_tab_helper.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -100,6 +104,36 @@ TEST_F(BrowserWindowFactoryTest, NormalWindowIsShownWithTabStripInStep) {
   widget->CloseNow();
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(BrowserList::GetInstance()->empty());
+}
+
+// A page may set a title of any length; the tab strip, the hover card and the
+// caption history's header all show the part the tab keeps.
+TEST_F(BrowserWindowFactoryTest, AHugeTitleIsShownAsTheTabKeepsIt) {
+  std::unique_ptr<Browser> owned = MakeBrowser(Browser::TYPE_NORMAL);
+  Browser* const browser = owned.get();
+  AddTab(browser, "https://a.example/");
+  content::WebContents* const tab =
+      browser->tab_strip_model()->GetWebContentsAt(0);
+  welm_captions::CallCaptionsTabHelper::CreateForWebContents(tab);
+  BrowserView* const browser_view =
+      CreateBrowserWindow(std::move(owned), kBounds);
+  // Past the bound by far, with a pair of surrogates (U+1F600) across it.
+  const std::u16string kept(content::kMaxTitleChars - 1, u'x');
+  tab->SetTitle(kept + u"\U0001F600" + std::u16string(500000, u'y'));
+  ASSERT_EQ(tab->GetTitle(), kept);
+
+  EXPECT_EQ(StripOf(browser_view)->GetTabPaintInfo(0).title, kept);
+  EXPECT_EQ(TabHoverCardBubbleView::GetTitleText(tab), kept);
+  welm_captions::CallCaptionsTabHelper* const captions =
+      welm_captions::CallCaptionsTabHelper::FromWebContents(tab);
+  captions->history().AddFinal("namaste");
+  welm_captions::CaptionHistoryPanel panel(browser_view);
+  panel.ShowFor(captions);
+  ASSERT_NE(panel.view(), nullptr);
+  EXPECT_EQ(panel.view()->title_text(), u"Captions \u2014 " + kept);
+
+  panel.Close();
+  browser_view->GetWidget()->CloseNow();
 }
 
 TEST_F(BrowserWindowFactoryTest, OtherWindowTypesHaveNoTabStrip) {

@@ -85,6 +85,11 @@ void TabStrip::SetTabPaintInfoCallback(
   tab_paint_info_callback_ = std::move(callback);
 }
 
+TabStrip::TabPaintInfo TabStrip::GetTabPaintInfo(int index) const {
+  return tab_paint_info_callback_ ? tab_paint_info_callback_.Run(index)
+                                  : TabPaintInfo();
+}
+
 void TabStrip::OnPaint(gfx::Canvas* canvas) {
   views::View::OnPaint(canvas);
   const ui::ColorProvider* provider = GetColorProvider();
@@ -97,9 +102,7 @@ void TabStrip::OnPaint(gfx::Canvas* canvas) {
   const gfx::FontList font;
   const int top = std::max(0, height() - kTabHeight) + 6;
   for (int i = 0; i < tab_count_; ++i) {
-    const TabPaintInfo info = tab_paint_info_callback_
-                                  ? tab_paint_info_callback_.Run(i)
-                                  : TabPaintInfo();
+    const TabPaintInfo info = GetTabPaintInfo(i);
     const gfx::Rect tab(i * current_tab_width_, top, current_tab_width_,
                         height() - top);
     if (info.active) {

@@ -55,6 +55,8 @@ class TabStrip : public views::View {
   // Tells what the tab at an index shows; without one, tabs paint untitled.
   void SetTabPaintInfoCallback(
       base::RepeatingCallback<TabPaintInfo(int)> callback);
+  // What the tab at `index` shows when painted.
+  TabPaintInfo GetTabPaintInfo(int index) const;
   // The width each tab got at the last layout.
   int current_tab_width() const { return current_tab_width_; }
 
