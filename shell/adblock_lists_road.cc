@@ -18,8 +18,8 @@
 #include "chrome/browser/welm_adblock/welm_adblock_list_updater.h"
 #include "chrome/browser/welm_adblock/welm_adblock_service.h"
 #include "chrome/common/chrome_paths.h"
+#include "chrome/common/terminal_text/terminal_text.h"
 #include "net/base/network_change_notifier.h"
-#include "shell/terminal_text.h"
 
 namespace welm_shell {
 namespace {
@@ -114,7 +114,7 @@ class ListsRun {
         created_before_ = service_->active_created();
         // The list server's index says when it made the lists.
         std::cout << "lists in service: created "
-                  << EscapeForTerminal(created_before_) << "\n";
+                  << welm::EscapeForTerminal(created_before_) << "\n";
         std::cout << "any profile blocks ads: "
                   << (welm_adblock::AnyProfileBlocksAds() ? "yes" : "no")
                   << "\n";
@@ -167,15 +167,17 @@ class ListsRun {
         }
         const std::string saved = IndexCreated(ReadIndex(data_dir_));
         if (service_->active_created() != saved) {
-          std::cout << "new lists saved (created " << EscapeForTerminal(saved)
+          std::cout << "new lists saved (created "
+                    << welm::EscapeForTerminal(saved)
                     << "), but the service still answers from created "
-                    << EscapeForTerminal(service_->active_created())
+                    << welm::EscapeForTerminal(service_->active_created())
                     << " (see the log)\n";
           return 1;
         }
         std::cout << "new lists downloaded; the service now answers from "
                      "created "
-                  << EscapeForTerminal(service_->active_created()) << "\n";
+                  << welm::EscapeForTerminal(service_->active_created())
+                  << "\n";
         return 0;
       }
     }
@@ -185,7 +187,7 @@ class ListsRun {
   int NothingNewer() const {
     std::cout << "the list server has nothing newer; the service keeps "
                  "created "
-              << EscapeForTerminal(created_before_) << "\n";
+              << welm::EscapeForTerminal(created_before_) << "\n";
     return 0;
   }
 

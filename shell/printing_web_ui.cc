@@ -5,7 +5,7 @@
 
 #include "base/json/json_writer.h"
 #include "base/logging.h"
-#include "shell/terminal_text.h"
+#include "chrome/common/terminal_text/terminal_text.h"
 
 namespace welm_shell {
 namespace {
@@ -54,7 +54,7 @@ void PrintingWebUI::CallJavascriptFunctionUnsafe(
     return;
   }
   // The page receives account data from the account service.
-  *out_ << EscapeJsonForTerminal(json) << "\n";
+  *out_ << welm::EscapeJsonForTerminal(json) << "\n";
 }
 
 }  // namespace welm_shell

@@ -13,10 +13,10 @@
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/extensions/api/settings_private/prefs_util.h"
 #include "chrome/browser/ui/webui/settings/settings_ui.h"
+#include "chrome/common/terminal_text/terminal_text.h"
 #include "components/component_updater/component_updater_service.h"
 #include "content/public/test/test_utils.h"
 #include "shell/printing_web_ui.h"
-#include "shell/terminal_text.h"
 #include "url/gurl.h"
 
 namespace welm_shell {
@@ -49,8 +49,9 @@ void PrintPref(extensions::PrefsUtil& prefs,
                std::ostream& out) {
   std::optional<base::Value::Dict> pref = prefs.GetPref(name);
   out << "pref " << name << ": "
-      << (pref ? EscapeJsonForTerminal(base::WriteJson(*pref).value_or(""))
-               : "not available to the page")
+      << (pref
+              ? welm::EscapeJsonForTerminal(base::WriteJson(*pref).value_or(""))
+              : "not available to the page")
       << "\n";
 }
 
@@ -62,8 +63,7 @@ void PrintComponents(std::ostream& out) {
   }
   const std::vector<std::string> ids = cus->GetComponentIDs();
   out << "component updater: "
-      << (ids.empty() ? "no components" : base::JoinString(ids, ", "))
-      << "\n";
+      << (ids.empty() ? "no components" : base::JoinString(ids, ", ")) << "\n";
 }
 
 // The page's settings-private access to one preference.

@@ -52,6 +52,7 @@
 #include "chrome/browser/welm_captions/page_translation_service.h"
 #include "chrome/browser/welm_ombrevan/ombrevan_web_offer.h"
 #include "chrome/browser/welm_shell_additions/welm_scheme_alias.h"
+#include "chrome/common/terminal_text/terminal_text.h"
 #include "chrome/renderer/media/chrome_speech_recognition_client.h"
 #include "components/translate/core/browser/translate_manager.h"
 #include "components/translate/core/browser/translate_script.h"
@@ -64,7 +65,6 @@
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/test_utils.h"
 #include "net/base/net_errors.h"
-#include "shell/terminal_text.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/point.h"
@@ -219,7 +219,7 @@ void PrintSignInOffer(BrowserView* browser_view, std::ostream& out) {
   }
   out << "visible at "
       << host->bubble_widget()->GetWindowBoundsInScreen().ToString() << ": \""
-      << EscapeForTerminal(bubble->title()->GetText()) << "\" ["
+      << welm::EscapeForTerminal(bubble->title()->GetText()) << "\" ["
       << base::UTF16ToUTF8(bubble->ok_button()->GetText()) << "] ["
       << base::UTF16ToUTF8(bubble->cancel_button()->GetText()) << "]\n";
 }
@@ -266,21 +266,23 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
   for (int i = 0; i < tabs->count(); ++i) {
     const std::u16string& title = tabs->GetWebContentsAt(i)->GetTitle();
     out << "  [" << i << "] "
-        << EscapeForTerminal(ShownTabUrl(tabs->GetWebContentsAt(i)))
-        << (title.empty() ? "" : " \"" + EscapeForTerminal(title) + "\"")
+        << welm::EscapeForTerminal(ShownTabUrl(tabs->GetWebContentsAt(i)))
+        << (title.empty() ? "" : " \"" + welm::EscapeForTerminal(title) + "\"")
         << (i == tabs->active_index() ? " (active)" : "") << "\n";
   }
   out << "omnibox: \""
-      << EscapeForTerminal(LocationBarModelImpl(browser).GetFormattedFullURL())
+      << welm::EscapeForTerminal(
+             LocationBarModelImpl(browser).GetFormattedFullURL())
       << "\"\n";
   if (content::WebContents* active = tabs->GetActiveWebContents()) {
     out << "hover card of the active tab: \""
-        << EscapeForTerminal(
+        << welm::EscapeForTerminal(
                TabHoverCardBubbleView::GetUrlText(active->GetVisibleURL()))
         << "\"\n";
     if (!active->GetTitle().empty()) {
       out << "hover card title: \""
-          << EscapeForTerminal(TabHoverCardBubbleView::GetTitleText(active))
+          << welm::EscapeForTerminal(
+                 TabHoverCardBubbleView::GetTitleText(active))
           << "\"\n";
     }
   }
@@ -288,7 +290,7 @@ void PrintWindow(BrowserView* browser_view, std::ostream& out) {
   ToastController* const toasts = browser->GetFeatures().toast_controller();
   if (toasts && toasts->IsShowingToast()) {
     // A toast's text may hold a page's title.
-    out << "toast: \"" << EscapeForTerminal(toasts->GetCurrentBodyText())
+    out << "toast: \"" << welm::EscapeForTerminal(toasts->GetCurrentBodyText())
         << "\"";
     const std::u16string action = toasts->GetCurrentActionButtonText();
     if (!action.empty()) {
@@ -598,7 +600,7 @@ void OpenHistory(BrowserView* browser_view, std::ostream& out) {
   PrintWidget("history panel", panel ? panel->widget() : nullptr, out);
   if (panel && panel->view()) {
     out << "history header: \""
-        << EscapeForTerminal(panel->view()->title_text()) << "\"\n";
+        << welm::EscapeForTerminal(panel->view()->title_text()) << "\"\n";
   }
 }
 
@@ -719,14 +721,16 @@ void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
       continue;
     }
     content::WebContents* const tab = tabs->GetWebContentsAt(i);
-    out << "page of tab " << i << ": \"" << EscapeForTerminal(tab->GetTitle())
-        << "\"" << (load->finished() ? "" : " (still loading)") << "\n";
+    out << "page of tab " << i << ": \""
+        << welm::EscapeForTerminal(tab->GetTitle()) << "\""
+        << (load->finished() ? "" : " (still loading)") << "\n";
     for (const content::PageRequest& request : load->requests()) {
       out << "request: " << request.destination << " "
-          << EscapeForTerminal(request.url.possibly_invalid_spec()) << " -> ";
+          << welm::EscapeForTerminal(request.url.possibly_invalid_spec())
+          << " -> ";
       if (!request.redirected_to.is_empty()) {
         out << "redirected to "
-            << EscapeForTerminal(request.redirected_to.spec()) << " -> ";
+            << welm::EscapeForTerminal(request.redirected_to.spec()) << " -> ";
       }
       const auto found = std::find(decided.begin(), decided.end(), &request);
       const welm_adblock::DecidingFilter filter =
@@ -742,14 +746,15 @@ void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
           break;
         case content::PageRequest::Fate::kBlocked:
           out << "blocked by "
-              << (filter.filter.empty() ? "a filter outside the built-in lists"
-                                        : EscapeForTerminal(filter.filter));
+              << (filter.filter.empty()
+                      ? "a filter outside the built-in lists"
+                      : welm::EscapeForTerminal(filter.filter));
           break;
         case content::PageRequest::Fate::kStub:
           out << "stub "
               << (filter.redirect_resource.empty()
                       ? "response"
-                      : EscapeForTerminal(filter.redirect_resource))
+                      : welm::EscapeForTerminal(filter.redirect_resource))
               << " (" << request.bytes << " bytes)";
           break;
         case content::PageRequest::Fate::kFailed:
@@ -759,7 +764,7 @@ void PrintPageRequests(TabStripModel* tabs, std::ostream& out) {
       out << "\n";
     }
     for (const std::string& note : load->notes()) {
-      out << "page note: " << EscapeForTerminal(note) << "\n";
+      out << "page note: " << welm::EscapeForTerminal(note) << "\n";
     }
   }
 }

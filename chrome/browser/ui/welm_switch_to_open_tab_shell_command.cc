@@ -14,7 +14,7 @@
 #include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
-#include "shell/terminal_text.h"
+#include "chrome/common/terminal_text/terminal_text.h"
 #include "url/gurl.h"
 
 namespace {
@@ -23,14 +23,14 @@ void PrintWindow(Browser* browser, std::ostream& out) {
   TabStripModel* tabs = browser->tab_strip_model();
   for (int i = 0; i < tabs->count(); ++i) {
     out << "  [" << i << "] "
-        << welm_shell::EscapeForTerminal(ShownTabUrl(tabs->GetWebContentsAt(i)))
+        << welm::EscapeForTerminal(ShownTabUrl(tabs->GetWebContentsAt(i)))
         << (i == tabs->active_index() ? "  (active)" : "") << "\n";
   }
   ToastController* toasts = browser->GetFeatures().toast_controller();
   if (toasts && toasts->IsShowingToast()) {
     // A toast's text may hold a page's title.
     out << "  toast: \""
-        << welm_shell::EscapeForTerminal(toasts->GetCurrentBodyText()) << "\" ["
+        << welm::EscapeForTerminal(toasts->GetCurrentBodyText()) << "\" ["
         << base::UTF16ToUTF8(toasts->GetCurrentActionButtonText()) << "]\n";
   }
 }

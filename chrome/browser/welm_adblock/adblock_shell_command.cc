@@ -21,7 +21,7 @@
 #include "base/values.h"
 #include "chrome/browser/welm_adblock/filter_list_bundle.h"
 #include "chrome/browser/welm_adblock/welm_adblock_service.h"
-#include "shell/terminal_text.h"
+#include "chrome/common/terminal_text/terminal_text.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -30,7 +30,7 @@ namespace {
 
 // Lists come from the list server or the user's files: their filters, names
 // and options are outside text.
-using welm_shell::EscapeForTerminal;
+using welm::EscapeForTerminal;
 
 constexpr char kUsage[] =
     "usage: welm_shell adblock check URL [--source=URL] [--type=T] "
@@ -259,7 +259,7 @@ base::Value::Dict DecisionValue(const adblock::EngineMatch& match) {
 void PrintJsonLine(base::Value::Dict dict, std::ostream& out) {
   std::string json;
   base::JSONWriter::Write(base::Value(std::move(dict)), &json);
-  out << welm_shell::EscapeJsonForTerminal(json) << "\n";
+  out << welm::EscapeJsonForTerminal(json) << "\n";
 }
 
 // One JSON line per request line; an unusable line gets an error line and the

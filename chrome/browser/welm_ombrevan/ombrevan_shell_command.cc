@@ -14,11 +14,11 @@
 #include "chrome/browser/welm_ombrevan/ombrevan_sign_in_service_factory.h"
 #include "components/prefs/pref_service.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
-#include "shell/terminal_text.h"
+#include "chrome/common/terminal_text/terminal_text.h"
 
 namespace {
 
-using welm_shell::EscapeForTerminal;
+using welm::EscapeForTerminal;
 
 void PrintDiscovery(std::ostream& out, const OmbrevanDiscovery& discovery) {
   // All of it from the issuer's discovery document.

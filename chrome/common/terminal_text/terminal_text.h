@@ -1,14 +1,14 @@
-// Text from pages and servers as welm_shell prints it. A terminal acts on the
-// control characters it is sent (ESC starts a sequence that can move the
+// Text from pages and servers as the shell's roads print it. A terminal acts on
+// the control characters it is sent (ESC starts a sequence that can move the
 // cursor, erase lines or retitle the window; U+009B does as much on some), so
 // a page's title could otherwise rewrite the road's own output. Any thread.
-#ifndef SHELL_TERMINAL_TEXT_H_
-#define SHELL_TERMINAL_TEXT_H_
+#ifndef CHROME_COMMON_TERMINAL_TEXT_TERMINAL_TEXT_H_
+#define CHROME_COMMON_TERMINAL_TEXT_TERMINAL_TEXT_H_
 
 #include <string>
 #include <string_view>
 
-namespace welm_shell {
+namespace welm {
 
 // `text` with its control characters as visible escapes: tab, line feed and
 // carriage return as `\t`, `\n`, `\r`, the other C0 controls and DEL as `\x1b`,
@@ -24,6 +24,6 @@ std::string EscapeForTerminal(std::u16string_view text);
 // same JSON.
 std::string EscapeJsonForTerminal(std::string_view json);
 
-}  // namespace welm_shell
+}  // namespace welm
 
-#endif  // SHELL_TERMINAL_TEXT_H_
+#endif  // CHROME_COMMON_TERMINAL_TEXT_TERMINAL_TEXT_H_

@@ -1,4 +1,4 @@
-#include "shell/terminal_text.h"
+#include "chrome/common/terminal_text/terminal_text.h"
 
 #include <cstdint>
 
@@ -6,7 +6,7 @@
 #include "base/strings/utf_string_conversion_utils.h"
 #include "base/strings/utf_string_conversions.h"
 
-namespace welm_shell {
+namespace welm {
 namespace {
 
 bool IsC1Control(base_icu::UChar32 code_point) {
@@ -79,4 +79,4 @@ std::string EscapeJsonForTerminal(std::string_view json) {
   return escaped;
 }
 
-}  // namespace welm_shell
+}  // namespace welm

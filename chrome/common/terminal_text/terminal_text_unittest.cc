@@ -1,4 +1,4 @@
-#include "shell/terminal_text.h"
+#include "chrome/common/terminal_text/terminal_text.h"
 
 #include <optional>
 #include <string>
@@ -7,7 +7,7 @@
 #include "base/values.h"
 #include "gtest/gtest.h"
 
-namespace welm_shell {
+namespace welm {
 namespace {
 
 TEST(TerminalTextTest, ControlsBecomeVisibleEscapesAndTextIsKept) {
@@ -67,4 +67,4 @@ TEST(TerminalTextTest, JsonKeepsItsMeaningWithoutRawC1Controls) {
 }
 
 }  // namespace
-}  // namespace welm_shell
+}  // namespace welm
