@@ -3,9 +3,11 @@
 // with attributes, text and a link. The parser stops at nesting past the DOM's
 // depth, bounds an element's attributes and stops once its work passes
 // kMaxParserWork, so that shapes whose work grows by the square of their size
-// (the last ones) cost a few times the flat one at most. Each reading reports
-// the elements it kept, its share of the work bound (past 1: it stopped there)
-// and the bytes it read; they are the same in every build.
+// (the last ones) cost a few times the flat one at most, and once its memory
+// passes kMaxParseMemory (copies of formatting elements are cheap work that
+// adds up). Each reading reports the elements it kept, its share of the work
+// bound (past 1: it stopped there), the parse's peak memory and the bytes it
+// read; they are the same in every build.
 
 #include <functional>
 #include <string>
@@ -155,6 +157,19 @@ const std::vector<std::pair<std::string, std::string>>& Shapes() {
                         AttributeNames(content::kMaxAttributesPerElement - 1) +
                         " x=y></i>";
                })},
+          // Formatting elements that a paragraph closed are copied into each
+          // next paragraph's text: the parse's memory grows by hundreds of
+          // elements a paragraph.
+          {"BM_FormattingCopies", Repeated(
+                                      [] {
+                                        std::string head = "<p>";
+                                        for (int i = 0; i < 500; ++i) {
+                                          head += "<b id=" + std::to_string(i) +
+                                                  ">";
+                                        }
+                                        return head + "</p>";
+                                      }(),
+                                      "<p>x</p>")},
           // Each <body> start tag's attributes are merged into the body, each
           // looked up among the body's.
           {"BM_RepeatedBodyAttributes",
@@ -181,7 +196,10 @@ void ReadDocument(benchmark::State& state, const std::string* document) {
           : static_cast<double>(reading.parser_work) /
                 static_cast<double>(content::kMaxParserWork);
   state.counters["read_bytes"] = static_cast<double>(
-      reading.work_capped ? reading.stopped_at.offset : document->size());
+      reading.work_capped || reading.memory_capped ? reading.stopped_at.offset
+                                                   : document->size());
+  state.counters["parse_MiB"] =
+      static_cast<double>(reading.parser_peak_bytes) / (1 << 20);
 }
 
 }  // namespace

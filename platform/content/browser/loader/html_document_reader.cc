@@ -3,6 +3,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "base/strings/string_util.h"
@@ -138,7 +139,7 @@ class Reader {
         reading_.attributes_capped = true;
       }
       size_t index = reading_.elements.size();
-      const bool kept = index < kMaxDomElements;
+      const bool kept = !full_ && index < kMaxDomElements && Keep(element);
       if (kept) {
         HtmlElement kept_element;
         kept_element.tag = TagName(element);
@@ -153,6 +154,8 @@ class Reader {
         }
         reading_.elements.push_back(std::move(kept_element));
       } else {
+        // The kept elements stay a tree: none after the first left out.
+        full_ = true;
         index = kMaxDomElements + reading_.elements_parsed;
       }
       if (element.tag_namespace != GUMBO_NAMESPACE_HTML) {
@@ -184,6 +187,26 @@ class Reader {
   }
 
  private:
+  // Whether `element` fits in what the reading may keep, counting it if so.
+  bool Keep(const GumboElement& element) {
+    size_t bytes =
+        sizeof(HtmlElement) +
+        (element.tag == GUMBO_TAG_UNKNOWN ? strlen(element.name) : 0);
+    const unsigned attributes =
+        std::min<unsigned>(element.attributes.length, kMaxAttributesPerElement);
+    for (unsigned i = 0; i < attributes; ++i) {
+      const auto* attribute =
+          static_cast<const GumboAttribute*>(element.attributes.data[i]);
+      bytes += sizeof(std::pair<std::string, std::string>) +
+               strlen(attribute->name) + strlen(attribute->value);
+    }
+    if (kept_bytes_ + bytes > kMaxReadingBytes) {
+      return false;
+    }
+    kept_bytes_ += bytes;
+    return true;
+  }
+
   void NoteTitle(const GumboNode* node) {
     const GumboElement& element = node->v.element;
     if (element.tag != GUMBO_TAG_TITLE || seen_title_) {
@@ -280,6 +303,8 @@ class Reader {
 
   HtmlReading& reading_;
   bool seen_title_ = false;
+  size_t kept_bytes_ = 0;
+  bool full_ = false;
 };
 
 }  // namespace
@@ -301,7 +326,9 @@ std::string FirstSrcsetCandidate(std::string_view srcset) {
   return std::string(url);
 }
 
-HtmlReading ReadHtmlDocument(std::string_view html, uint64_t max_parser_work) {
+HtmlReading ReadHtmlDocument(std::string_view html,
+                             uint64_t max_parser_work,
+                             size_t max_parse_memory) {
   HtmlReading reading;
   // Declared before the output, so that it ends after the output's
   // destruction.
@@ -317,12 +344,22 @@ HtmlReading ReadHtmlDocument(std::string_view html, uint64_t max_parser_work) {
   options.max_attributes = static_cast<int>(kMaxAttributesPerElement) + 1;
   options.max_work = max_parser_work;
   const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-      allocations.Parse(options, html.data(), html.size(), kMaxReadCpuTime));
+      allocations.Parse(options, html.data(), html.size(), max_parse_memory,
+                        kMaxReadCpuTime));
+  reading.parser_peak_bytes = allocations.peak_bytes();
   if (!output) {
-    reading.abandoned =
-        allocations.abandoned() == GumboAllocationScope::Abandoned::kWork
-            ? HtmlReading::Abandoned::kWork
-            : HtmlReading::Abandoned::kTime;
+    switch (allocations.abandoned()) {
+      case GumboAllocationScope::Abandoned::kWork:
+        reading.abandoned = HtmlReading::Abandoned::kWork;
+        break;
+      case GumboAllocationScope::Abandoned::kMemory:
+        reading.abandoned = HtmlReading::Abandoned::kMemory;
+        break;
+      case GumboAllocationScope::Abandoned::kNo:
+      case GumboAllocationScope::Abandoned::kTime:
+        reading.abandoned = HtmlReading::Abandoned::kTime;
+        break;
+    }
     return reading;
   }
   reading.parser_work = output->work;
@@ -331,8 +368,11 @@ HtmlReading ReadHtmlDocument(std::string_view html, uint64_t max_parser_work) {
   }
   if (output->status == GUMBO_STATUS_TREE_TOO_DEEP) {
     reading.depth_capped = true;
-  } else if (output->status == GUMBO_STATUS_TOO_MUCH_WORK) {
-    reading.work_capped = true;
+  } else if (output->status == GUMBO_STATUS_TOO_MUCH_WORK ||
+             output->status == GUMBO_STATUS_OUT_OF_MEMORY) {
+    (output->status == GUMBO_STATUS_TOO_MUCH_WORK ? reading.work_capped
+                                                  : reading.memory_capped) =
+        true;
     reading.stopped_at = {output->stop_position.line,
                           output->stop_position.column,
                           output->stop_position.offset};

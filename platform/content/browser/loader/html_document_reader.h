@@ -27,6 +27,16 @@ inline constexpr size_t kMaxDomDepth = 512;
 inline constexpr size_t kMaxAttributesPerElement = 400;
 // Elements past this many are parsed but not kept in the stand-in DOM.
 inline constexpr size_t kMaxDomElements = 50'000;
+// Nor are those past this many bytes of tags and attributes (each element
+// counted with its bookkeeping): what a page may hold of its documents at
+// once, so that no reading keeps more than its page could.
+inline constexpr size_t kMaxReadingBytes = 32 * 1024 * 1024;
+// The memory the parser may have live for a document, its tree among it;
+// past it the parse stops after the token at hand, and a single token that
+// would take it past twice this ends the parse with nothing read. Reopening
+// formatting elements copies them and their attributes, so a small document
+// can ask for gigabytes; a realistic 1 MiB page takes a small share.
+inline constexpr size_t kMaxParseMemory = 128 * 1024 * 1024;
 // The parser's work on a document, in the steps its patch counts (a node
 // looked at on the stack of open elements or the list of active formatting
 // elements, a child renumbered or moved, an attribute compared or copied).
@@ -85,9 +95,10 @@ struct HtmlReading {
   bool depth_capped = false;
   // Some element has more than kMaxAttributesPerElement attributes.
   bool attributes_capped = false;
-  // The parser's work passed kMaxParserWork with the token at `stopped_at`:
-  // what follows it was not read.
+  // The parser's work passed kMaxParserWork, or its memory kMaxParseMemory,
+  // with the token at `stopped_at`: what follows it was not read.
   bool work_capped = false;
+  bool memory_capped = false;
   struct Position {
     size_t line = 0;    // from 1
     size_t column = 0;  // from 1
@@ -97,6 +108,8 @@ struct HtmlReading {
     kNo,
     // One token's work would pass twice kMaxParserWork.
     kWork,
+    // One token's memory would pass twice kMaxParseMemory.
+    kMemory,
     // The parse took more than kMaxReadCpuTime.
     kTime,
   };
@@ -104,11 +117,14 @@ struct HtmlReading {
   Abandoned abandoned = Abandoned::kNo;
   // The parser's work, in the steps kMaxParserWork counts; 0 when abandoned.
   uint64_t parser_work = 0;
+  // The most memory the parse had live at once.
+  size_t parser_peak_bytes = 0;
 };
 
-// `max_parser_work` is other than kMaxParserWork only in tests.
+// The bounds are other than their constants only in tests.
 HtmlReading ReadHtmlDocument(std::string_view html,
-                             uint64_t max_parser_work = kMaxParserWork);
+                             uint64_t max_parser_work = kMaxParserWork,
+                             size_t max_parse_memory = kMaxParseMemory);
 
 // The URL of a srcset's first candidate; empty when there is none.
 std::string FirstSrcsetCandidate(std::string_view srcset);

@@ -271,6 +271,50 @@ TEST(HtmlDocumentReaderTest, ADocumentNearItsWorkBoundReadsTheSameEveryTime) {
   }
 }
 
+// Formatting elements that paragraphs closed, each reopened as a copy in the
+// next paragraph's text: a few bytes of markup ask for hundreds of elements.
+std::string ReopenedFormattingElements(int paragraphs) {
+  std::string html = "<p>";
+  for (int i = 0; i < 500; ++i) {
+    html += "<b id=" + std::to_string(i) + ">";
+  }
+  return html + "</p>" + Times(paragraphs, "<p>x</p>");
+}
+
+// The parser's work does not bound its memory: copies of formatting elements
+// are cheap to make and add up. Past the memory bound the parse stops after
+// the token at hand, as past its work.
+TEST(HtmlDocumentReaderTest, AParsePastItsMemoryKeepsWhatCameBefore) {
+  const std::string before = "<title>t</title><img src=a.png>";
+  const std::string html = before + ReopenedFormattingElements(20'000);
+  const HtmlReading reading = ReadHtmlDocument(html);
+  EXPECT_TRUE(reading.memory_capped);
+  EXPECT_FALSE(reading.work_capped);
+  EXPECT_LT(reading.parser_work, kMaxParserWork / 10);
+  EXPECT_GT(reading.parser_peak_bytes, kMaxParseMemory);
+  EXPECT_LT(reading.parser_peak_bytes, kMaxParseMemory + kMaxParseMemory / 8);
+  EXPECT_EQ(reading.title, "t");
+  EXPECT_EQ(Named(reading), std::vector<std::string>{"image/4 a.png"});
+  EXPECT_GT(reading.stopped_at.offset, before.size());
+  EXPECT_LT(reading.stopped_at.offset, html.size() / 2);
+  EXPECT_TRUE(HtmlReadingHolds(html));
+
+  // The same markup, a few paragraphs long, is read whole.
+  const HtmlReading whole =
+      ReadHtmlDocument(before + ReopenedFormattingElements(20));
+  EXPECT_FALSE(whole.memory_capped);
+  EXPECT_EQ(whole.elements_parsed, 3 + 2 + 1 + 500 + 20 * 501u);
+
+  // One token that asks for more than twice a small bound (a 200 KiB value)
+  // leaves nothing read.
+  const HtmlReading abandoned =
+      ReadHtmlDocument(before + "<div x=" + std::string(200 * 1024, 'v') + ">",
+                       kMaxParserWork, 64 * 1024);
+  EXPECT_EQ(abandoned.abandoned, HtmlReading::Abandoned::kMemory);
+  EXPECT_EQ(abandoned.title, "");
+  EXPECT_TRUE(abandoned.elements.empty());
+}
+
 // Each attribute of a tag is compared with those before it: one tag of many
 // attributes shows both ends of a small bound.
 TEST(HtmlDocumentReaderTest, WorkPastTheBoundStopsAfterItsTokenOrWithin) {

@@ -277,6 +277,9 @@ class PageTerminalFactory : public network::SharedURLLoaderFactory {
 
 // What an element kept in the stand-in DOM holds, about: the node, its place
 // in its parent and in the frame's list, its tag and attributes.
+// A reading keeps no more than its page could hold.
+static_assert(kMaxReadingBytes == kMaxPageBytes);
+
 int64_t HeldBytes(const HtmlElement& element) {
   int64_t bytes = sizeof(blink::HTMLElement) + 4 * sizeof(void*) +
                   static_cast<int64_t>(element.tag.size());
@@ -629,6 +632,14 @@ void FrameLoad::OnDocumentRead(HtmlReading reading) {
                    std::to_string(kMaxDomDepth) +
                    "; the rest of the document is not read");
   }
+  if (reading.memory_capped) {
+    page_->AddNote(url_.spec() + ": the parser's memory for the document " +
+                   "passed " + std::to_string(kMaxParseMemory) +
+                   " bytes at line " + std::to_string(reading.stopped_at.line) +
+                   ", column " + std::to_string(reading.stopped_at.column) +
+                   " (byte " + std::to_string(reading.stopped_at.offset) +
+                   "); the rest of the document is not read");
+  }
   if (reading.work_capped) {
     page_->AddNote(url_.spec() + ": the parser's work on the document passed " +
                    std::to_string(kMaxParserWork) + " steps at line " +
@@ -647,6 +658,13 @@ void FrameLoad::OnDocumentRead(HtmlReading reading) {
           std::to_string(2 * kMaxParserWork) +
           " steps; the document is not read");
       break;
+    case HtmlReading::Abandoned::kMemory:
+      page_->AddNote(url_.spec() +
+                     ": the parser's memory for one token of the document "
+                     "passed " +
+                     std::to_string(2 * kMaxParseMemory) +
+                     " bytes; the document is not read");
+      break;
     case HtmlReading::Abandoned::kTime:
       page_->AddNote(url_.spec() + ": reading the document took more than " +
                      std::to_string(kMaxReadCpuTime.count()) +
@@ -660,10 +678,10 @@ void FrameLoad::OnDocumentRead(HtmlReading reading) {
                    std::to_string(kMaxAttributesPerElement) + " are kept");
   }
   if (reading.elements_parsed > reading.elements.size()) {
-    page_->AddNote(url_.spec() + ": " +
-                   std::to_string(reading.elements_parsed) +
-                   " elements; the first " + std::to_string(kMaxDomElements) +
-                   " are kept in the document");
+    page_->AddNote(
+        url_.spec() + ": " + std::to_string(reading.elements_parsed) +
+        " elements; the first " + std::to_string(reading.elements.size()) +
+        " are kept in the document");
   }
   if (reading.subresources_named > reading.subresources.size()) {
     page_->AddNote(

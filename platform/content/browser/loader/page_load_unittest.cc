@@ -280,6 +280,17 @@ TEST_F(PageLoadTest, BadInputEndsTheLoadWithALine) {
     work += "<body b" + std::to_string(i) + ">";
   }
   work += "<img src=/after.png>";
+  // Formatting elements closed by a paragraph are reopened, copied, in each
+  // next one's text: the parser's memory passes its bound in some hundreds.
+  std::string copies = "<title>Copies</title><img src=/before.png><p>";
+  for (int i = 0; i < 500; ++i) {
+    copies += "<b id=" + std::to_string(i) + ">";
+  }
+  copies += "</p>";
+  for (int i = 0; i < 20'000; ++i) {
+    copies += "<p>x</p>";
+  }
+  copies += "<img src=/after.png>";
   const std::map<std::string, std::string> kHtml = {
       {"Content-Type", "text/html"}};
   server_.AddRoute({.path = "/missing",
@@ -300,6 +311,7 @@ TEST_F(PageLoadTest, BadInputEndsTheLoadWithALine) {
   server_.AddRoute({.path = "/deep", .headers = kHtml, .body = deep});
   server_.AddRoute({.path = "/many", .headers = kHtml, .body = many});
   server_.AddRoute({.path = "/work", .headers = kHtml, .body = work});
+  server_.AddRoute({.path = "/copies", .headers = kHtml, .body = copies});
   server_.AddRoute({.path = "/big-header",
                     .headers = {{"Content-Type", "text/html"},
                                 {"X-Big", std::string(200 * 1024, 'h')}},
@@ -354,6 +366,12 @@ TEST_F(PageLoadTest, BadInputEndsTheLoadWithALine) {
            ": the parser's work on the document passed 100000000 steps at "
            "line 1, column 96901 (byte 96900); the rest of the document is "
            "not read",
+       2},
+      {server_.GetURL("/copies").spec(), Fate::kAllowed, 200, "Copies",
+       server_.GetURL("/copies").spec() +
+           ": the parser's memory for the document passed 134217728 bytes at "
+           "line 1, column 8999 (byte 8998); the rest of the document is not "
+           "read",
        2},
       {server_.GetURL("/self").spec(), Fate::kAllowed, 200, "",
        "an iframe that would include its own page; not loaded", 1},

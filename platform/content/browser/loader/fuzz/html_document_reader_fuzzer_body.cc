@@ -42,13 +42,18 @@ bool HtmlReadingHolds(std::string_view input) {
   // of the input.
   if (reading.abandoned != HtmlReading::Abandoned::kNo &&
       (!reading.elements.empty() || !reading.subresources.empty() ||
-       !reading.title.empty() || reading.work_capped)) {
+       !reading.title.empty() || reading.work_capped ||
+       reading.memory_capped)) {
     return false;
   }
-  if (reading.work_capped &&
+  if ((reading.work_capped || reading.memory_capped) &&
       (reading.stopped_at.offset >= input.size() ||
-       reading.stopped_at.line == 0 || reading.stopped_at.column == 0 ||
-       reading.parser_work <= kMaxParserWork)) {
+       reading.stopped_at.line == 0 || reading.stopped_at.column == 0)) {
+    return false;
+  }
+  if ((reading.work_capped && reading.parser_work <= kMaxParserWork) ||
+      (reading.memory_capped && reading.parser_peak_bytes <= kMaxParseMemory) ||
+      reading.parser_peak_bytes > 2 * kMaxParseMemory) {
     return false;
   }
   std::vector<size_t> depth(reading.elements.size());

@@ -9,8 +9,9 @@ namespace content {
 // Reads `input` as an HTML document and checks what the reading promises:
 // the caps hold, every element's parent comes before it, no element nests
 // deeper than the DOM keeps, every subresource names a URL, the title's white
-// space is collapsed, an abandoned parse keeps nothing and one stopped by its
-// work stops within the input; and `input` taken as a srcset gives a candidate
+// space is collapsed, an abandoned parse keeps nothing, one stopped by its
+// work or its memory stops within the input, and the memory stays bounded;
+// and `input` taken as a srcset gives a candidate
 // without white space or a trailing comma. False when any of that fails.
 bool HtmlReadingHolds(std::string_view input);
 
