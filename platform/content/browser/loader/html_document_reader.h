@@ -4,10 +4,10 @@
 // that parsing may run on any sequence. The parser stops where elements nest
 // deeper than the DOM keeps and drops an element's attributes past a bound, so
 // that its scans of open elements and attributes stay short, and it stops once
-// its work passes a bound: some shapes cost it work by the square of their
-// size whatever the other bounds. Work is counted, not timed, so that a
-// document reads the same on every machine. Those cuts and more subresources
-// than a page may load are said so.
+// its work or its memory passes a bound: some shapes cost it work by the
+// square of their size whatever the other bounds, and others memory. Both are
+// counted, not timed, so that a document reads the same on every machine.
+// Those cuts and more subresources than a page may load are said so.
 #ifndef CONTENT_BROWSER_LOADER_HTML_DOCUMENT_READER_H_
 #define CONTENT_BROWSER_LOADER_HTML_DOCUMENT_READER_H_
 
@@ -45,8 +45,8 @@ inline constexpr size_t kMaxParseMemory = 128 * 1024 * 1024;
 // read. A realistic 1 MiB page does a small share of it.
 inline constexpr uint64_t kMaxParserWork = 100'000'000;
 // The processor time a document's parse may take, a last resort should some
-// of the parser's work go uncounted: ten times what a parse at the work bound
-// takes here, and more under sanitizers, whose builds run several times
+// of the parser's work go uncounted: some thirty times what the slowest shape
+// takes here, and ten times that under sanitizers, whose builds run many times
 // slower, so that no document's reading depends on the machine.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define WELM_READER_SANITIZED 1
