@@ -632,20 +632,16 @@ void FrameLoad::OnDocumentRead(HtmlReading reading) {
                    std::to_string(kMaxDomDepth) +
                    "; the rest of the document is not read");
   }
-  if (reading.memory_capped) {
-    page_->AddNote(url_.spec() + ": the parser's memory for the document " +
-                   "passed " + std::to_string(kMaxParseMemory) +
-                   " bytes at line " + std::to_string(reading.stopped_at.line) +
+  if (reading.memory_capped || reading.work_capped) {
+    page_->AddNote(url_.spec() +
+                   (reading.memory_capped
+                        ? ": the parser's memory for the document passed " +
+                              std::to_string(kMaxParseMemory) + " bytes"
+                        : ": the parser's work on the document passed " +
+                              std::to_string(kMaxParserWork) + " steps") +
+                   " at line " + std::to_string(reading.stopped_at.line) +
                    ", column " + std::to_string(reading.stopped_at.column) +
                    " (byte " + std::to_string(reading.stopped_at.offset) +
-                   "); the rest of the document is not read");
-  }
-  if (reading.work_capped) {
-    page_->AddNote(url_.spec() + ": the parser's work on the document passed " +
-                   std::to_string(kMaxParserWork) + " steps at line " +
-                   std::to_string(reading.stopped_at.line) + ", column " +
-                   std::to_string(reading.stopped_at.column) + " (byte " +
-                   std::to_string(reading.stopped_at.offset) +
                    "); the rest of the document is not read");
   }
   switch (reading.abandoned) {
