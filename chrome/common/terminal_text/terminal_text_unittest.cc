@@ -5,7 +5,9 @@
 
 #include "base/json/json_reader.h"
 #include "base/values.h"
+#include "chrome/common/terminal_text/fuzz/terminal_text_fuzzer_body.h"
 #include "gtest/gtest.h"
+#include "test/fuzz_mutations.h"
 
 namespace welm {
 namespace {
@@ -64,6 +66,23 @@ TEST(TerminalTextTest, JsonKeepsItsMeaningWithoutRawC1Controls) {
   const std::optional<base::Value> after = base::JSONReader::Read(shown);
   ASSERT_TRUE(before && after);
   EXPECT_EQ(*before, *after);
+}
+
+// The fuzz target's body over seeds and their mutations.
+TEST(TerminalTextTest, FuzzBodyHolds) {
+  const std::string seeds[] = {
+      "\x1b]0;pwned\x07 \x1b[2K\x1b[1A",
+      "\xc2\x9b"
+      "2J \\x1b \xc0\x80 \xe0\xa4 \xed\xa0\x80",
+      "नमस्ते வணக்கம் নমস্কার \xF0\x9F\x98\x80",
+      std::string("{\"a\":\"\0\x7f\"}", 10),
+  };
+  for (const std::string& seed : seeds) {
+    EXPECT_TRUE(TerminalTextHolds(seed));
+    for (const std::string& input : welm::test::MutationsOf(seed, 500, 7)) {
+      EXPECT_TRUE(TerminalTextHolds(input));
+    }
+  }
 }
 
 }  // namespace
