@@ -370,9 +370,8 @@ HtmlReading ReadHtmlDocument(std::string_view html,
     reading.depth_capped = true;
   } else if (output->status == GUMBO_STATUS_TOO_MUCH_WORK ||
              output->status == GUMBO_STATUS_OUT_OF_MEMORY) {
-    (output->status == GUMBO_STATUS_TOO_MUCH_WORK ? reading.work_capped
-                                                  : reading.memory_capped) =
-        true;
+    reading.work_capped = output->status == GUMBO_STATUS_TOO_MUCH_WORK;
+    reading.memory_capped = output->status == GUMBO_STATUS_OUT_OF_MEMORY;
     reading.stopped_at = {output->stop_position.line,
                           output->stop_position.column,
                           output->stop_position.offset};
